@@ -1,0 +1,50 @@
+#include "input.hpp"
+
+#include <cstring>
+#include <utility>
+
+namespace common {
+
+Input make_input(std::FILE* file, const Program* program, std::string label) {
+  Input in;
+  in.file = file;
+  in.program = program;
+  in.label = std::move(label);
+  in.buffer.resize(input_block_size);
+  in.next = in.end = in.buffer.data();
+  return in;
+}
+
+bool refill(Input& in) {
+  if (in.at_end) return false;
+  const std::size_t got = std::fread(in.buffer.data(), 1, in.buffer.size(), in.file);
+  in.next = in.buffer.data();
+  in.end = in.next + got;
+  if (got > 0) return true;
+  in.at_end = true;
+  in.failed = std::ferror(in.file) != 0;
+  if (in.failed && in.program != nullptr) {
+    abort_with_usage(*in.program, cut_message(in.program->stream_message_capacity,
+                                              "Can not read input file %s", in.label));
+  }
+  return false;
+}
+
+bool read_line(Input& in, std::string& line) {
+  line.clear();
+  while (in.next != in.end || refill(in)) {
+    const std::size_t left = static_cast<std::size_t>(in.end - in.next);
+    const void* newline = std::memchr(in.next, '\n', left);
+    if (newline != nullptr) {
+      const char* stop = static_cast<const char*>(newline) + 1;
+      line.append(in.next, stop);
+      in.next = stop;
+      return true;
+    }
+    line.append(in.next, in.end);
+    in.next = in.end;
+  }
+  return !line.empty();
+}
+
+}  // namespace common

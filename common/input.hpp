@@ -1,0 +1,47 @@
+// Buffered reading of an input stream, one character at a time or one line at
+// a time, telling a read error apart from the end of the input.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "front_end.hpp"
+
+namespace common {
+
+struct Input {
+  std::FILE* file = nullptr;
+  std::vector<char> buffer;     // the last block read
+  const char* next = nullptr;   // the first character not yet taken
+  const char* end = nullptr;    // one past the last character read
+  bool at_end = false;          // the stream has no more characters
+  bool failed = false;          // reading stopped on an error, not at the end
+  // When set, a read error ends the run through this program's error exit,
+  // naming `label` (the file name, or "stdin").
+  const Program* program = nullptr;
+  std::string label;
+};
+
+inline constexpr std::size_t input_block_size = 1 << 18;
+
+Input make_input(std::FILE* file, const Program* program, std::string label);
+
+// Reads the next block; false at the end of the input or on a read error.
+bool refill(Input& in);
+
+// The next character as an unsigned char value, or -1 at the end.
+inline int peek(Input& in) {
+  if (in.next == in.end && !refill(in)) return -1;
+  return static_cast<unsigned char>(*in.next);
+}
+
+// Takes the character that peek showed.
+inline void advance(Input& in) { ++in.next; }
+
+// Reads one whole line, its line end included when it has one, into `line`.
+// False when the input had no character left.
+bool read_line(Input& in, std::string& line);
+
+}  // namespace common

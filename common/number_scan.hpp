@@ -1,0 +1,123 @@
+// Numbers read exactly as the C library's formatted input reads them with
+// "%lf" (in the reading of the GNU C library, which the tables and the tests
+// of this project are checked against): which characters are taken, which
+// texts fail, and the value, correctly rounded as strtod gives it.
+#pragma once
+
+#include <string>
+
+#include "input.hpp"
+
+namespace common {
+
+inline bool is_scan_space(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+inline int ascii_lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+inline bool is_hex_digit(int c) {
+  return is_digit(c) || (ascii_lower(c) >= 'a' && ascii_lower(c) <= 'f');
+}
+
+// A source of characters: peek() gives the next one or -1 at the end,
+// advance() takes it. Input and CharSource below are the two sources.
+struct CharSource {
+  const char* next;  // zero-terminated text
+};
+inline int peek(CharSource& s) { return *s.next ? static_cast<unsigned char>(*s.next) : -1; }
+inline void advance(CharSource& s) { ++s.next; }
+
+// Converts a text that the "%lf" reading collected. False when no leading part
+// of it forms a number.
+bool convert_collected(const std::string& token, double& value);
+
+namespace detail {
+
+template <class Source>
+bool take_word(Source& src, std::string& token, const char* rest) {
+  for (; *rest; ++rest) {
+    const int c = peek(src);
+    if (ascii_lower(c) != *rest) return false;
+    token += static_cast<char>(c);
+    advance(src);
+  }
+  return true;
+}
+
+// Collects what "%lf" takes: white space skipped, a sign, then "nan", "inf" or
+// "infinity", or a decimal or hexadecimal number. Only the character that
+// ends the number is left unread, as the C library's single push-back does.
+template <class Source>
+bool collect_lf(Source& src, std::string& token) {
+  token.clear();
+  int c = peek(src);
+  while (is_scan_space(c)) {
+    advance(src);
+    c = peek(src);
+  }
+  if (c < 0) return false;
+  std::size_t sign = 0;
+  if (c == '-' || c == '+') {
+    token += static_cast<char>(c);
+    advance(src);
+    c = peek(src);
+    if (c < 0) return false;
+    sign = 1;
+  }
+  if (ascii_lower(c) == 'n') return take_word(src, token, "nan");
+  if (ascii_lower(c) == 'i') {
+    if (!take_word(src, token, "inf")) return false;
+    if (ascii_lower(peek(src)) != 'i') return true;
+    return take_word(src, token, "inity");
+  }
+  char exp_char = 'e';
+  bool hexa = false;
+  bool got_digit = false;
+  bool got_dot = false;
+  bool got_e = false;
+  if (c == '0') {
+    token += '0';
+    advance(src);
+    c = peek(src);
+    if (ascii_lower(c) == 'x') {
+      token += static_cast<char>(c);
+      advance(src);
+      c = peek(src);
+      hexa = true;
+      exp_char = 'p';
+    } else {
+      got_digit = true;
+    }
+  }
+  for (;; advance(src), c = peek(src)) {
+    if (is_digit(c) || (!got_e && hexa && is_hex_digit(c))) {
+      token += static_cast<char>(c);
+      got_digit = true;
+    } else if (got_e && token.back() == exp_char && (c == '-' || c == '+')) {
+      token += static_cast<char>(c);
+    } else if (got_digit && !got_e && ascii_lower(c) == exp_char) {
+      token += exp_char;
+      got_e = got_dot = true;
+    } else if (!got_dot && c == '.') {
+      token += '.';
+      got_dot = true;
+    } else {
+      break;
+    }
+  }
+  return token.size() != sign && !(hexa && token.size() == 2 + sign);
+}
+
+}  // namespace detail
+
+// One "%lf" conversion from `src`; `token` is scratch space kept by the
+// caller so that a long table needs no allocation per number.
+template <class Source>
+bool scan_lf(Source& src, double& value, std::string& token) {
+  return detail::collect_lf(src, token) && convert_collected(token, value);
+}
+
+}  // namespace common

@@ -1,0 +1,31 @@
+// The few things the programs need from the operating system, behind one
+// interface. Everything else is standard C++.
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+
+namespace platform {
+
+// Process set-up at the start of main: a closed pipe must give a write error
+// the program can report, not a silent death by signal.
+void start_program();
+
+// Files by name, in text mode: on Windows every "\n" written becomes CR LF and
+// a CR LF read becomes "\n"; elsewhere bytes pass unchanged. nullptr on failure.
+std::FILE* open_text_read(const char* name);
+std::FILE* open_text_write(const char* name);
+
+// True when `name` is the very regular file that `opened` reads (same device
+// and file number), so that opening `name` for writing would empty it.
+bool same_file(std::FILE* opened, const char* name);
+
+// The current calendar time broken down as local time.
+std::tm local_time_now();
+
+// Waits for one key press on the console, without echo and without waiting
+// for a line; the key is discarded and the console left as it was. Returns at
+// once when the process has no console.
+void wait_for_key();
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+// The POSIX side of the platform layer.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform.hpp"
+
+namespace platform {
+
+void start_program() {
+  // A reader that went away must show up as a failed write, which the
+  // programs report, and not end the process without a word.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+std::FILE* open_text_read(const char* name) { return std::fopen(name, "r"); }
+
+std::FILE* open_text_write(const char* name) { return std::fopen(name, "w"); }
+
+bool same_file(std::FILE* opened, const char* name) {
+  struct stat in {};
+  struct stat out {};
+  if (fstat(fileno(opened), &in) != 0 || !S_ISREG(in.st_mode)) return false;
+  if (stat(name, &out) != 0) return false;
+  return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
+std::tm local_time_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm broken{};
+  localtime_r(&now, &broken);
+  return broken;
+}
+
+namespace {
+
+// The signals that end a program waiting at a terminal.
+sigset_t ending_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  sigaddset(&set, SIGQUIT);
+  return set;
+}
+
+}  // namespace
+
+void wait_for_key() {
+  // The key comes from the controlling terminal, not from standard input,
+  // which may be the table. Without a terminal there is nobody to wait for.
+  const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) return;
+  termios saved{};
+  if (tcgetattr(tty, &saved) != 0) {
+    close(tty);
+    return;
+  }
+  // The ending signals are held while the terminal is changed and watched
+  // through a descriptor, so that the terminal is put back before any of them
+  // takes effect.
+  const sigset_t held = ending_signals();
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  const int signals = signalfd(-1, &held, SFD_CLOEXEC);
+
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(tty, TCSANOW, &raw) == 0) {
+    pollfd watched[2] = {{tty, POLLIN, 0}, {signals, POLLIN, 0}};
+    const nfds_t count = signals >= 0 ? 2 : 1;
+    while (poll(watched, count, -1) < 0 && errno == EINTR) {
+    }
+    if (watched[0].revents & POLLIN) {
+      char key = 0;
+      while (read(tty, &key, 1) < 0 && errno == EINTR) {
+      }
+      // The rest of a key that sends several bytes (an arrow key) must not
+      // reach the shell.
+      tcflush(tty, TCIFLUSH);
+    }
+    tcsetattr(tty, TCSANOW, &saved);
+  }
+  if (signals >= 0) close(signals);
+  close(tty);
+  // A signal that came during the wait takes effect now, with the terminal
+  // already as it was.
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "axes.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "script_pieces.hpp"
+
+namespace plotwright {
+
+namespace {
+
+// Sizes are shares of the drawing rectangle, always formed as written here.
+double tick_length(double dimension) { return 0.02 * dimension; }
+double text_offset(double dimension) { return 1.5 * dimension * 0.02; }
+
+// The tick value as "%g" prints it.
+void put_tick_number(common::Output& out, double x, double y, double value) {
+  char text[common::number_text_room];
+  char* end = common::put_general6(text, value);
+  put_mtext(out, x, y, "tr", std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+// The ticks of one axis: their values run from the first tick by repeated
+// addition of the step while below the bound. `mark` writes the tick at a
+// drawing position along the axis, `number` its value there.
+template <class Mark, class Number>
+void write_axis_ticks(const PlotSettings& s, double step, int low_forced, int high_forced,
+                      double low, double high, double scale, Mark mark, Number number) {
+  if (!(step > 0)) return;
+  double t = low_forced ? std::ceil(low / step) * step : low;
+  const double bound =
+      high_forced ? (std::floor(high / step) + 0.5) * step : high + 0.5 * step;
+  while (t < bound) {
+    const double start = t;
+    mark((t - low) * scale);
+    if (s.print_numbers) {
+      snap_to_zero(t);
+      number((t - low) * scale, t);
+    }
+    t = t + step;
+    // The running value is all the loop carries: back where this tick began,
+    // it would write this same tick for ever (a step too small to move the
+    // value, or one that snapping to zero keeps taking back).
+    if (t == start) break;
+  }
+}
+
+}  // namespace
+
+void snap_to_zero(double& value) {
+  if (std::fabs(value) < tolerance) value = 0.0;
+}
+
+AxisOrigin place_axes(const PlotWindow& w, const PlotScale& scale) {
+  AxisOrigin origin;
+  origin.axis_x = w.xmin >= 0 ? 0 : -w.xmin * scale.scale_x;
+  origin.axis_y = w.ymin >= 0 ? 0 : -w.ymin * scale.scale_y;
+  return origin;
+}
+
+bool axes_drawable(const PlotSettings& s, const AxisOrigin& o) {
+  const double positions[] = {
+      s.width + text_offset(s.height),  o.axis_x - text_offset(s.width),
+      s.height + text_offset(s.width),  o.axis_y - text_offset(s.height),
+      o.axis_x - tick_length(s.width),  o.axis_y - tick_length(s.height),
+  };
+  for (double p : positions) {
+    if (!std::isfinite(p)) return false;
+  }
+  return true;
+}
+
+void write_axes(common::Output& out, const PlotSettings& s, const AxisOrigin& o) {
+  common::put_text(out, "line 0,");
+  common::put_fixed(out, o.axis_y);
+  common::put_char(out, ' ');
+  put_point(out, s.width, o.axis_y);
+  common::put_text(out, "  ");
+  if (!s.x_label.empty()) put_mtext(out, s.width + text_offset(s.height), o.axis_y, "ml", s.x_label);
+  common::put_text(out, "line ");
+  common::put_fixed(out, o.axis_x);
+  common::put_text(out, ",0 ");
+  put_point(out, o.axis_x, s.height);
+  common::put_text(out, "  ");
+  if (!s.y_label.empty()) put_mtext(out, o.axis_x, s.height + text_offset(s.width), "bc", s.y_label);
+}
+
+void write_ticks(common::Output& out, const PlotSettings& s, const PlotWindow& w,
+                 const PlotScale& scale, const AxisOrigin& o) {
+  const double x_mark_end = o.axis_y - tick_length(s.height);
+  const double x_number_at = o.axis_y - text_offset(s.height);
+  write_axis_ticks(
+      s, s.step_x, s.has_user_xmin, s.has_user_xmax, w.xmin, w.xmax, scale.scale_x,
+      [&](double x) { put_line(out, x, o.axis_y, x, x_mark_end); },
+      [&](double x, double value) { put_tick_number(out, x, x_number_at, value); });
+  const double y_mark_end = o.axis_x - tick_length(s.width);
+  const double y_number_at = o.axis_x - text_offset(s.width);
+  write_axis_ticks(
+      s, s.step_y, s.has_user_ymin, s.has_user_ymax, w.ymin, w.ymax, scale.scale_y,
+      [&](double y) { put_line(out, o.axis_x, y, y_mark_end, y); },
+      [&](double y, double value) { put_tick_number(out, y_number_at, y, value); });
+}
+
+}  // namespace plotwright

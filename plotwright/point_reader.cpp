@@ -1,0 +1,82 @@
+#include "point_reader.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "number_scan.hpp"
+
+namespace plotwright {
+
+namespace {
+
+// Points are handed out from large blocks: a table of millions of points
+// costs little more than the points themselves. Blocks are never freed; the
+// list lives until the program ends.
+struct PointPool {
+  Point* next = nullptr;
+  Point* end = nullptr;
+};
+
+constexpr std::size_t points_per_block = 1 << 16;
+
+Point* new_point(PointPool& pool) {
+  if (pool.next == pool.end) {
+    void* block = std::malloc(points_per_block * sizeof(Point));
+    if (block == nullptr) fail("System memory is low");
+    pool.next = static_cast<Point*>(block);
+    pool.end = pool.next + points_per_block;
+  }
+  return pool.next++;
+}
+
+bool read_pair(common::Input& in, std::string& token, double& x, double& y) {
+  return common::scan_lf(in, x, token) && common::scan_lf(in, y, token);
+}
+
+void widen(PlotWindow& bounds, double x, double y) {
+  if (x > bounds.xmax) bounds.xmax = x;
+  if (x < bounds.xmin) bounds.xmin = x;
+  if (y > bounds.ymax) bounds.ymax = y;
+  if (y < bounds.ymin) bounds.ymin = y;
+}
+
+}  // namespace
+
+PointList read_points(common::Input& in, PlotWindow& bounds) {
+  PointList list;
+  PointPool pool;
+  std::string token;
+  double x = 0.0;
+  double y = 0.0;
+  if (!read_pair(in, token, x, y)) fail("Input file is empty");
+  Point* tail = new_point(pool);
+  *tail = {x, y, nullptr};
+  list.head = tail;
+  list.point_count = 1;
+  bool bounded = std::isfinite(x) && std::isfinite(y);
+  if (bounded) bounds = {x, x, y, y};
+  while (read_pair(in, token, x, y)) {
+    Point* point = new_point(pool);
+    *point = {x, y, nullptr};
+    tail->next = point;
+    tail = point;
+    if (std::isfinite(x) && std::isfinite(y)) {
+      if (bounded) {
+        widen(bounds, x, y);
+      } else {
+        bounds = {x, x, y, y};
+        bounded = true;
+      }
+    }
+    // The header counts points in 32 bits.
+    if (list.point_count == INT32_MAX) fail("Amount of points is too large");
+    ++list.point_count;
+  }
+  if (list.point_count < 2) fail("Amount of points must be two or greater");
+  if (!bounded) fail("Input file has no point with finite x and y");
+  return list;
+}
+
+}  // namespace plotwright
