@@ -1,0 +1,139 @@
+// Numbers must be read exactly as the C library's "%lf" reads them: the same
+// characters taken, the same texts refused, the same value to the last bit.
+#include "number_scan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_streams.hpp"
+
+namespace {
+
+bool same_value(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What sscanf's "%lf" makes of the start of `text`: converted or not, the
+// value, and how many characters it took.
+struct Reading {
+  bool converted;
+  double value;
+  int taken;
+};
+
+Reading by_library(const char* text) {
+  double v = 0;
+  int n = 0;
+  const bool ok = std::sscanf(text, "%lf%n", &v, &n) == 1;
+  return {ok, v, ok ? n : 0};
+}
+
+Reading by_scanner(const char* text) {
+  common::CharSource src{text};
+  std::string token;
+  double v = 0;
+  const bool ok = common::scan_lf(src, v, token);
+  return {ok, v, ok ? static_cast<int>(src.next - text) : 0};
+}
+
+void expect_same(const std::string& text) {
+  const Reading lib = by_library(text.c_str());
+  const Reading ours = by_scanner(text.c_str());
+  ASSERT_EQ(ours.converted, lib.converted) << '"' << text << '"';
+  if (!lib.converted) return;
+  EXPECT_TRUE(same_value(ours.value, lib.value)) << '"' << text << '"';
+  EXPECT_EQ(ours.taken, lib.taken) << '"' << text << '"';
+}
+
+TEST(ScanLf, ReadsTheLibrarysOwnCases) {
+  const char* cases[] = {
+      "3", "-0.25", ".5", "1.5e-3", "2E+06", "+7", "-", "+", ".", "-.", "1e", "1e+", "1e-x",
+      "1.e5", "0x", "0x1", "0x1p3", "0x1.8p-2", "0X.8", "0x.", "0xp", "0xg", "-0x10", "inf",
+      "INF", "infinity", "infin", "Infinityx", "-inf", "nan", "NaN", "nan(123)", "na", "nax",
+      "00012", "0", "-0", "1e999", "-1e999", "1e-400", "4.9406564584124654e-324",
+      "2.4703282292062327e-324", "2.4703282292062328e-324", "1.7976931348623157e308",
+      "1.7976931348623159e308", "  \t\n\v\f\r42", "", "   ", "abc", "1,5", "12abc", "1..2",
+      "1e5.5", "1e+-5", "0e", "0.", "-.5e-1", "0000000000000000000000000000001e-30",
+  };
+  for (const char* text : cases) expect_same(text);
+}
+
+TEST(ScanLf, ReadsLongMantissasExactly) {
+  std::string digits = "0.";
+  for (int i = 0; i < 800; ++i) digits += static_cast<char>('0' + (i * 7 + 3) % 10);
+  expect_same(digits);
+  expect_same("1" + std::string(800, '0') + "e-800");
+  expect_same("2.2250738585072011" + std::string(780, '0') + "1e-308");
+}
+
+// Random texts built from the characters that numbers are made of.
+TEST(ScanLf, AgreesWithTheLibraryOnRandomTexts) {
+  std::mt19937_64 rng(20261222);
+  const std::string alphabet = "0123456789012345678901234567890123456789.+-eExXpPaAfFiInNty ";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(1, 14);
+  for (int i = 0; i < 150000; ++i) {
+    std::string text;
+    for (int n = length(rng); n > 0; --n) text += alphabet[pick(rng)];
+    expect_same(text);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Numbers as tables hold them: "%g", "%.17g", "%f", "%e" of random doubles.
+TEST(ScanLf, AgreesWithTheLibraryOnPrintedNumbers) {
+  std::mt19937_64 rng(7);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  const char* formats[] = {"%g", "%.17g", "%f", "%e", "%a", "%.3e"};
+  char text[400];
+  for (int i = 0; i < 50000; ++i) {
+    const std::uint64_t b = bits(rng);
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    for (const char* f : formats) {
+      std::snprintf(text, sizeof text, f, v);
+      expect_same(text);
+    }
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A table read from a stream: numbers that cross the edge of a read block
+// come out as fscanf gives them.
+TEST(ScanLf, ReadsAStreamAsFscanfDoes) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> value(-1e6, 1e6);
+  std::string table;
+  char text[64];
+  while (table.size() < 3 * common::input_block_size) {
+    std::snprintf(text, sizeof text, "%.17g \t%g\r\n", value(rng), value(rng));
+    table += text;
+  }
+  table += "1e+ end";
+  std::FILE* ours_file = test_streams::reading(table);
+  std::FILE* lib_file = test_streams::reading(table);
+  common::Input in = common::make_input(ours_file, nullptr, "");
+  std::string token;
+  int count = 0;
+  for (;;) {
+    double ours = 0, lib = 0;
+    const bool ours_ok = common::scan_lf(in, ours, token);
+    const bool lib_ok = std::fscanf(lib_file, "%lf", &lib) == 1;
+    ASSERT_EQ(ours_ok, lib_ok) << "number " << count;
+    if (!lib_ok) break;
+    ASSERT_TRUE(same_value(ours, lib)) << "number " << count;
+    ++count;
+  }
+  EXPECT_GT(count, 50000);
+  EXPECT_FALSE(in.failed);
+  std::fclose(ours_file);
+  std::fclose(lib_file);
+}
+
+}  // namespace

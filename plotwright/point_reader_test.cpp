@@ -1,0 +1,95 @@
+#include "point_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "test_streams.hpp"
+
+namespace {
+
+struct Read {
+  std::vector<std::pair<double, double>> points;
+  plotwright::PlotWindow bounds;
+  int count;
+};
+
+Read read(const std::string& table) {
+  std::FILE* f = test_streams::reading(table);
+  common::Input in = common::make_input(f, nullptr, "");
+  Read r;
+  const plotwright::PointList list = plotwright::read_points(in, r.bounds);
+  for (const plotwright::Point* p = list.head; p; p = p->next) r.points.emplace_back(p->x, p->y);
+  r.count = list.point_count;
+  std::fclose(f);
+  return r;
+}
+
+using Points = std::vector<std::pair<double, double>>;
+
+TEST(ReadPoints, PairsNumbersInTheirOrderWhateverTheLines) {
+  const struct {
+    const char* table;
+    Points points;
+  } cases[] = {
+      {"1 2 3\n4 5 6\n", {{1, 2}, {3, 4}, {5, 6}}},
+      {"1 2\n3 4\n5\n", {{1, 2}, {3, 4}}},
+      {"1 2\n3 4\nend\n5 6\n", {{1, 2}, {3, 4}}},
+      {"\r\n\t 1\t2\r\n\r\n  3   4 \r\n", {{1, 2}, {3, 4}}},
+      {"1\n2\n3\n4", {{1, 2}, {3, 4}}},
+      {"1 1\n1 1\n", {{1, 1}, {1, 1}}},
+      {"1e+ 2 3 4", {{1, 2}, {3, 4}}},
+      {"1 2 3 4nan", {{1, 2}, {3, 4}}},
+  };
+  for (const auto& c : cases) {
+    const Read r = read(c.table);
+    EXPECT_EQ(r.points, c.points) << c.table;
+    EXPECT_EQ(r.count, static_cast<int>(c.points.size())) << c.table;
+  }
+}
+
+TEST(ReadPoints, FindsTheBounds) {
+  const Read r = read("2 5\n1 5\n3 5\n");
+  EXPECT_EQ(r.count, 3);
+  EXPECT_EQ(r.bounds.xmin, 1);
+  EXPECT_EQ(r.bounds.xmax, 3);
+  EXPECT_EQ(r.bounds.ymin, 5);
+  EXPECT_EQ(r.bounds.ymax, 5);
+}
+
+TEST(ReadPoints, KeepsNonFinitePairsOutOfTheBounds) {
+  const Read r = read("nan 7\n2 -inf\n3 4\n1e999 1\n5 6\n-5 nan\n");
+  EXPECT_EQ(r.count, 6);
+  EXPECT_TRUE(std::isnan(r.points[0].first));
+  EXPECT_EQ(r.points[3].first, INFINITY);
+  EXPECT_EQ(r.bounds.xmin, 3);
+  EXPECT_EQ(r.bounds.xmax, 5);
+  EXPECT_EQ(r.bounds.ymin, 4);
+  EXPECT_EQ(r.bounds.ymax, 6);
+}
+
+TEST(ReadPoints, HoldsALongTableInOrder) {
+  std::string table;
+  for (int i = 0; i < 200000; ++i) table += std::to_string(i) + " " + std::to_string(-i) + "\n";
+  const Read r = read(table);
+  ASSERT_EQ(r.count, 200000);
+  EXPECT_EQ(r.points[123456], std::make_pair(123456.0, -123456.0));
+  EXPECT_EQ(r.bounds.xmax, 199999);
+  EXPECT_EQ(r.bounds.ymin, -199999);
+}
+
+TEST(ReadPointsDeath, EndsOnTablesWithoutTwoPoints) {
+  for (const char* table : {"", "   \n\t", "7", "x y\n1 2\n3 4\n", "1,5 2,5\n"}) {
+    EXPECT_EXIT(read(table), testing::ExitedWithCode(1), "error: Input file is empty\n")
+        << table;
+  }
+  EXPECT_EXIT(read("1 2\n3 x\n"), testing::ExitedWithCode(1),
+              "error: Amount of points must be two or greater\n");
+  EXPECT_EXIT(read("nan 1\n2 inf\n"), testing::ExitedWithCode(1),
+              "error: Input file has no point with finite x and y\n");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Running the built programs as a user does, for the end-to-end tests: each
+// run starts in a new session, without a controlling terminal, so that the
+// key wait of an error can never hold up a test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct RunRequest {
+  std::vector<std::string> args;    // the arguments after the program's name
+  std::string stdin_data;           // what standard input gives
+  std::string cwd;                  // working folder; empty: the current one
+  bool close_stdout = false;        // start with standard output closed
+  std::string stdout_path;          // when set, standard output goes to this file
+  std::vector<std::string> env;     // extra NAME=value entries
+  std::string limit_address_space;  // when set, `ulimit -v` in KiB for the run
+};
+
+struct RunResult {
+  std::string out;  // standard output
+  std::string err;  // standard error
+  int status = -1;  // exit status, or 128 + signal number
+};
+
+// The program's path or launch command from the environment variable `name`
+// (set by the test runner), e.g. PLOTWRIGHT. Words are split on blanks, so a
+// launcher such as "wine64 plotwright.exe" works too.
+std::vector<std::string> program_command(const char* name);
+
+RunResult run_program(const std::vector<std::string>& command, const RunRequest& request);
+
+// A fresh, empty folder for one test.
+std::string make_temp_dir();
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& data);
+bool file_exists(const std::string& path);
+
+}  // namespace e2e
