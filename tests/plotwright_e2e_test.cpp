@@ -1,6 +1,10 @@
 // plotwright run as a user runs it: bytes of the script, standard output,
 // standard error and exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <cstdio>
 #include <regex>
@@ -320,5 +324,168 @@ INSTANTIATE_TEST_SUITE_P(
                         format_width(1e308)),
              1}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct Folder {
+  std::string dir = e2e::make_temp_dir();
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+};
+
+e2e::RunResult run_in(const Folder& f, std::vector<std::string> args, std::string stdin_data = "") {
+  e2e::RunRequest request;
+  request.args = std::move(args);
+  request.cwd = f.dir;
+  request.stdin_data = std::move(stdin_data);
+  return e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+}
+
+const std::string squares_script =
+    script(4, "Arg_min=0, Arg_max=3", "Fun_min=0, Fun_max=9",
+           "pline 0.000000,0.000000 50.000000,11.111111 100.000000,44.444444 "
+           "150.000000,100.000000 \n");
+
+TEST(Files, ANamedOutputGetsTheScriptAndTheClosingMessageFollows) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), squares);
+  const e2e::RunResult r = run_in(f, {"if=in.txt", "of=plot.scr", "da=n"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, closing);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(mask_time(e2e::read_text_file(f.path("plot.scr"))), squares_script);
+}
+
+TEST(Files, OfStdoutIsAFileNamedStdout) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), squares);
+  const e2e::RunResult r = run_in(f, {"if=in.txt", "of=stdout", "da=n"});
+  EXPECT_EQ(r.out, closing);
+  EXPECT_EQ(mask_time(e2e::read_text_file(f.path("stdout"))), squares_script);
+}
+
+TEST(Files, AnEmptyOutputNameMeansStandardOutput) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), squares);
+  const e2e::RunResult r = run_in(f, {"if=in.txt", "of=", "da=n"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(mask_time(r.out), squares_script);
+}
+
+TEST(Files, StdinInAnyCaseReadsStandardInput) {
+  Folder f;
+  for (const char* name : {"if=stdin", "if=STDIN", "if=Stdin"}) {
+    const e2e::RunResult r = run_in(f, {name, "da=n"}, squares);
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(mask_time(r.out), squares_script) << name;
+  }
+  EXPECT_EQ(run_in(f, {"if=stdin"}, "").err, error_text("Input file is empty"));
+}
+
+TEST(Files, AnErrorBeforeTheScriptLeavesTheOutputEmpty) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), "1 2\n");
+  e2e::write_file(f.path("plot.scr"), "an older script");
+  const e2e::RunResult r = run_in(f, {"if=in.txt", "of=plot.scr"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, error_text("Amount of points must be two or greater"));
+  EXPECT_TRUE(e2e::file_exists(f.path("plot.scr")));
+  EXPECT_EQ(e2e::read_file(f.path("plot.scr")), "");
+}
+
+TEST(Files, AMissingInputIsReportedBeforeTheOutputIsCreated) {
+  Folder f;
+  const e2e::RunResult r = run_in(f, {"if=missing.txt", "of=plot.scr"});
+  EXPECT_EQ(r.err, error_text("Input file missing.txt does not exist"));
+  EXPECT_FALSE(e2e::file_exists(f.path("plot.scr")));
+  EXPECT_EQ(run_in(f, {"if=in.txt", "of=no/such/folder/plot.scr"}).err,
+            error_text("Input file in.txt does not exist"));
+  e2e::write_file(f.path("in.txt"), squares);
+  EXPECT_EQ(run_in(f, {"if=in.txt", "of=no/such/folder/plot.scr"}).err,
+            error_text("Can not create output file no/such/folder/plot.scr"));
+}
+
+TEST(Files, TheOutputMayNotBeTheInput) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), squares);
+  for (const char* out : {"of=in.txt", "of=./in.txt"}) {
+    const e2e::RunResult r = run_in(f, {"if=in.txt", out});
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_EQ(r.err, error_text(std::string("Output file ") + (out + 3) + " is the input file"));
+  }
+  EXPECT_EQ(e2e::read_file(f.path("in.txt")), squares);
+}
+
+TEST(Files, LongFileNamesAreUsedWhole) {
+  Folder f;
+  const std::string name = std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
+                           std::string(200, 'c') + "/" + std::string(200, 'd') + "/" +
+                           std::string(200, 'e') + "/" + std::string(200, 'f') + ".txt";
+  ASSERT_EQ(chdir(f.dir.c_str()), 0);
+  for (std::size_t start = 0, slash; (slash = name.find('/', start)) != std::string::npos;
+       start = slash + 1) {
+    ASSERT_EQ(mkdir(name.substr(0, slash).c_str(), 0755), 0);
+  }
+  e2e::write_file(f.path(name), squares);
+  const e2e::RunResult r = run_in(f, {"if=" + name, "of=" + name + ".scr", "da=n"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(mask_time(e2e::read_text_file(f.path(name + ".scr"))), squares_script);
+}
+
+TEST(Files, TheUnknownOptionMessageIsCut) {
+  Folder f;
+  const std::string arg = "-" + std::string(2000, 'x');
+  EXPECT_EQ(run_in(f, {arg}).err, error_text(("Unknown option " + arg).substr(0, 1023)));
+}
+
+TEST(Faults, WriteFailuresAreErrors) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), squares);
+  const e2e::RunResult full = run_in(f, {"if=in.txt", "of=/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "");
+  EXPECT_EQ(full.err, error_text("Can not write output file /dev/full"));
+
+  e2e::RunRequest to_full;
+  to_full.args = {"if=in.txt"};
+  to_full.cwd = f.dir;
+  to_full.stdout_path = "/dev/full";
+  const e2e::RunResult full_stdout = e2e::run_program(e2e::program_command("PLOTWRIGHT"), to_full);
+  EXPECT_EQ(full_stdout.status, 1);
+  EXPECT_EQ(full_stdout.err, error_text("Can not write output file stdout"));
+
+  e2e::RunRequest closed;
+  closed.args = {"if=in.txt"};
+  closed.cwd = f.dir;
+  closed.close_stdout = true;
+  const e2e::RunResult no_stdout = e2e::run_program(e2e::program_command("PLOTWRIGHT"), closed);
+  EXPECT_EQ(no_stdout.status, 1);
+  EXPECT_EQ(no_stdout.err, error_text("Can not write output file stdout"));
+}
+
+TEST(Faults, ReadErrorsAreErrors) {
+  Folder f;
+  ASSERT_EQ(mkdir(f.path("folder").c_str(), 0755), 0);
+  const e2e::RunResult r = run_in(f, {"if=folder"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, error_text("Can not read input file folder"));
+}
+
+TEST(Examples, TheBundledSineTablePlots) {
+  const char* examples = std::getenv("EXAMPLES");
+  ASSERT_NE(examples, nullptr);
+  Folder f;
+  const e2e::RunResult r = run_in(
+      f, {std::string("if=") + examples + "/sine.txt", "of=sine.scr", "dx=1", "dy=0.5", "pn=y",
+          "xl=x", "yl=sin x"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, closing);
+  const std::string text = e2e::read_text_file(f.path("sine.scr"));
+  EXPECT_NE(text.find("; n=629\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 16), " \nosnap int,end ");
+}
 
 }  // namespace

@@ -145,6 +145,8 @@ std::string read_file(const std::string& path) {
   return all.str();
 }
 
+std::string read_text_file(const std::string& path) { return read_file(path); }
+
 void write_file(const std::string& path, const std::string& data) {
   std::ofstream out(path, std::ios::binary);
   out << data;

@@ -34,6 +34,8 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
 // A fresh, empty folder for one test.
 std::string make_temp_dir();
 std::string read_file(const std::string& path);
+// A text file that a program wrote, with the platform's line ends made "\n".
+std::string read_text_file(const std::string& path);
 void write_file(const std::string& path, const std::string& data);
 bool file_exists(const std::string& path);
 

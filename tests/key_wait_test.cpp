@@ -1,0 +1,137 @@
+// The key wait after an error, driven through a pseudo-terminal: the program
+// waits for exactly one key, shows nothing of it, and leaves the terminal's
+// modes as they were, also when a signal ends the wait.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+struct Terminal {
+  int master = -1;
+  int slave = -1;
+};
+
+Terminal open_terminal() {
+  Terminal t;
+  if (openpty(&t.master, &t.slave, nullptr, nullptr, nullptr) != 0) return t;
+  return t;
+}
+
+// Starts plotwright with no arguments on the terminal as its controlling
+// terminal; standard error goes to a pipe of its own.
+pid_t start_on(const Terminal& t, int err_pipe) {
+  std::vector<std::string> command = e2e::program_command("PLOTWRIGHT");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    ioctl(t.slave, TIOCSCTTY, 0);
+    dup2(t.slave, 0);
+    dup2(t.slave, 1);
+    dup2(err_pipe, 2);
+    close(t.master);
+    std::vector<char*> argv;
+    for (std::string& w : command) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits until the terminal no longer echoes: the program is at its key wait.
+bool wait_for_raw_mode(int fd) {
+  for (int i = 0; i < 1000; ++i) {
+    termios now{};
+    if (tcgetattr(fd, &now) == 0 && !(now.c_lflag & ECHO) && !(now.c_lflag & ICANON)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+std::string drain(int fd) {
+  std::string text;
+  char chunk[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (poll(&p, 1, 100) > 0) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+TEST(KeyWait, WaitsForOneKeyWithoutEchoAndRestoresTheTerminal) {
+  Terminal t = open_terminal();
+  ASSERT_GE(t.master, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(t.slave, &before), 0);
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = start_on(t, err[1]);
+  close(err[1]);
+  ASSERT_TRUE(wait_for_raw_mode(t.slave));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program did not wait";
+  ASSERT_EQ(write(t.master, "k", 1), 1);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(drain(t.master).find('k'), std::string::npos) << "the key was echoed";
+  EXPECT_NE(drain(err[0]).find("error: No input file\n\nUsage: plotwright"), std::string::npos);
+  termios after{};
+  ASSERT_EQ(tcgetattr(t.slave, &after), 0);
+  EXPECT_TRUE(same_modes(before, after));
+  close(err[0]);
+  close(t.master);
+  close(t.slave);
+}
+
+TEST(KeyWait, ASignalDuringTheWaitLeavesTheTerminalAsItWas) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    Terminal t = open_terminal();
+    ASSERT_GE(t.master, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(t.slave, &before), 0);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = start_on(t, err[1]);
+    close(err[1]);
+    ASSERT_TRUE(wait_for_raw_mode(t.slave));
+    kill(pid, signal_number);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status)) << signal_number;
+    termios after{};
+    ASSERT_EQ(tcgetattr(t.slave, &after), 0);
+    EXPECT_TRUE(same_modes(before, after)) << signal_number;
+    close(err[0]);
+    close(t.master);
+    close(t.slave);
+  }
+}
+
+TEST(KeyWait, WithoutATerminalThereIsNoWait) {
+  // run_program starts every run in a new session without a terminal.
+  const e2e::RunResult r = e2e::run_program(e2e::program_command("PLOTWRIGHT"), {});
+  EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace

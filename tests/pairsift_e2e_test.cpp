@@ -1,0 +1,351 @@
+// pairsift run as a user runs it: bytes of the point table, standard output,
+// standard error and exit status.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+const char usage[] =
+    "Usage: pairsift if=<..>[of=<..>]\n"
+    "\n"
+    "pairsift is a program for converting table files for\n"
+    "Advanced Grapher to table files for plotwright\n"
+    "\n"
+    "Options:\n"
+    " if : Name of input Advanced Grapher table file.\n"
+    "      You can use predefined name \"stdin\"\n"
+    " of : Name of output plotwright table file (default: of=stdout)\n"
+    "Written by the pairsift developers.\n"
+    "The three header lines are skipped; each further line gives one x y pair.\n"
+    "Free to use, copy and change.\n"
+    "Report problems with the table and the command line you used.\n";
+
+// The error line and the usage text right after it, without an empty line.
+std::string error_text(const std::string& message) {
+  return "pairsift v0.01 error: " + message + "\n" + usage;
+}
+
+const char closing[] = "Table file was converted successfully\nThank you for using pairsift v0.01\n";
+
+const std::string header = "Advanced Grapher table\ny=f(x)\nx y\n";
+
+const std::string small_table = header + "1.5 2.5\n1.5*10^3 2*10^(-4)\n";
+const std::string small_points = "1.5  2.5\n1500  0.0002\n";
+
+struct Case {
+  const char* name = "";
+  std::vector<std::string> args{};  // run in a folder holding in.txt with `table`
+  std::string table{};
+  std::string out{};                // standard output
+  std::string err{};                // standard error
+  int status = 0;
+  std::string file{};               // a file the run must leave, relative to the folder
+  std::string file_bytes{};         // its bytes
+  std::string absent{};             // a file the run must not create
+  std::string stdin_data{};         // standard input
+  bool close_stdout = false;        // start with standard output closed
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class Runs : public testing::TestWithParam<Case> {};
+
+TEST_P(Runs, GiveExactBytes) {
+  const Case& c = GetParam();
+  const std::string dir = e2e::make_temp_dir();
+  e2e::write_file(dir + "/in.txt", c.table);
+  e2e::RunRequest request;
+  request.args = c.args;
+  request.cwd = dir;
+  request.stdin_data = c.stdin_data;
+  request.close_stdout = c.close_stdout;
+  const e2e::RunResult r = e2e::run_program(e2e::program_command("PAIRSIFT"), request);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+  if (!c.file.empty()) {
+    EXPECT_TRUE(e2e::file_exists(dir + "/" + c.file)) << c.file;
+    EXPECT_EQ(e2e::read_file(dir + "/" + c.file), c.file_bytes) << c.file;
+  }
+  if (!c.absent.empty()) {
+    EXPECT_FALSE(e2e::file_exists(dir + "/" + c.absent)) << c.absent;
+  }
+}
+
+std::string name_of(const testing::TestParamInfo<Case>& param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, Runs,
+    testing::Values(
+        Case{.name = "no_arguments", .err = error_text("No input file"), .status = 1},
+        Case{.name = "empty_input_name", .args = {"if="}, .err = error_text("No input file"),
+             .status = 1},
+        Case{.name = "input_option_without_equals",
+             .args = {"ifile"},
+             .err = error_text("Wrong input file name"),
+             .status = 1},
+        Case{.name = "output_option_without_equals",
+             .args = {"if=in.txt", "of"},
+             .table = small_table,
+             .err = error_text("Wrong output file name"),
+             .status = 1},
+        Case{.name = "rightmost_reported",
+             .args = {"if", "of"},
+             .err = error_text("Wrong output file name"),
+             .status = 1},
+        Case{.name = "dash_option", .args = {"-h"}, .err = error_text("Unknown option -h"),
+             .status = 1},
+        Case{.name = "empty_argument", .args = {""}, .err = error_text("Unknown option "),
+             .status = 1},
+        // A flag of plotwright is no option here.
+        Case{.name = "plotwright_option",
+             .args = {"if=in.txt", "da=n"},
+             .table = small_table,
+             .err = error_text("Unknown option da=n"),
+             .status = 1},
+        // The message is cut to 127 characters: "Unknown option " and 112 more.
+        Case{.name = "unknown_option_cut",
+             .args = {std::string(200, 'z')},
+             .err = error_text("Unknown option " + std::string(112, 'z')),
+             .status = 1},
+        Case{.name = "missing_input",
+             .args = {"if=missing.txt"},
+             .err = error_text("Input file missing.txt does not exist"),
+             .status = 1},
+        // The message is cut to 255 characters: "Input file " and 244 more.
+        Case{.name = "missing_input_message_cut",
+             .args = {"if=" + std::string(300, 'm')},
+             .err = error_text("Input file " + std::string(244, 'm')),
+             .status = 1},
+        Case{.name = "missing_input_reported_before_output",
+             .args = {"if=missing.txt", "of=out.txt"},
+             .err = error_text("Input file missing.txt does not exist"),
+             .status = 1,
+             .absent = "out.txt"},
+        Case{.name = "first_input_wins_even_when_missing",
+             .args = {"if=missing.txt", "if=in.txt"},
+             .table = small_table,
+             .err = error_text("Input file missing.txt does not exist"),
+             .status = 1},
+        Case{.name = "output_cannot_be_created",
+             .args = {"if=in.txt", "of=nodir/out.txt"},
+             .table = small_table,
+             .err = error_text("Can not create output file nodir/out.txt"),
+             .status = 1},
+        // Writing the table over itself would empty it before it is read.
+        Case{.name = "output_is_the_input",
+             .args = {"if=in.txt", "of=in.txt"},
+             .table = small_table,
+             .err = error_text("Output file in.txt is the input file"),
+             .status = 1,
+             .file = "in.txt",
+             .file_bytes = small_table},
+        Case{.name = "output_is_the_input_by_another_path",
+             .args = {"if=in.txt", "of=./in.txt"},
+             .table = small_table,
+             .err = error_text("Output file ./in.txt is the input file"),
+             .status = 1,
+             .file = "in.txt",
+             .file_bytes = small_table},
+        Case{.name = "output_device_full",
+             .args = {"if=in.txt", "of=/dev/full"},
+             .table = small_table,
+             .err = error_text("Can not write output file /dev/full"),
+             .status = 1},
+        Case{.name = "standard_output_closed",
+             .args = {"if=in.txt"},
+             .table = small_table,
+             .err = error_text("Can not write output file stdout"),
+             .status = 1,
+             .close_stdout = true},
+        // A folder opens but cannot be read.
+        Case{.name = "input_is_a_folder",
+             .args = {"if=."},
+             .err = error_text("Can not read input file ."),
+             .status = 1}),
+    name_of);
+
+std::string repeat(const std::string& text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += text;
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, Runs,
+    testing::Values(
+        Case{.name = "standard_output_without_closing_message",
+             .args = {"if=in.txt"},
+             .table = small_table,
+             .out = small_points},
+        Case{.name = "empty_output_name_is_standard_output",
+             .args = {"if=in.txt", "of="},
+             .table = small_table,
+             .out = small_points},
+        Case{.name = "named_output_with_closing_message",
+             .args = {"if=in.txt", "of=out.txt"},
+             .table = small_table,
+             .out = closing,
+             .file = "out.txt",
+             .file_bytes = small_points},
+        Case{.name = "stdout_is_a_file_name",
+             .args = {"if=in.txt", "of=stdout"},
+             .table = small_table,
+             .out = closing,
+             .file = "stdout",
+             .file_bytes = small_points},
+        Case{.name = "first_output_wins",
+             .args = {"of=a.txt", "if=in.txt", "of=b.txt"},
+             .table = small_table,
+             .out = closing,
+             .file = "a.txt",
+             .file_bytes = small_points,
+             .absent = "b.txt"},
+        Case{.name = "first_input_wins",
+             .args = {"if=in.txt", "if=missing.txt"},
+             .table = small_table,
+             .out = small_points},
+        Case{.name = "standard_input_in_any_case",
+             .args = {"if=StdIn"},
+             .out = small_points,
+             .stdin_data = small_table},
+        Case{.name = "header_only_still_closes",
+             .args = {"if=in.txt", "of=out.txt"},
+             .table = header,
+             .out = closing,
+             .file = "out.txt",
+             .file_bytes = ""},
+        Case{.name = "empty_input", .args = {"if=in.txt"}, .table = "", .out = ""},
+        Case{.name = "conversion_rules",
+             .args = {"if=in.txt"},
+             .table = header +
+                      "3*10^-2 7\n"
+                      "4*10^ 7\n"
+                      "4*10^(a) 7\n"
+                      "2.5abc*10^2 7\n"
+                      "abc 2\n"
+                      "5\n"
+                      "1\t2\n"
+                      " 1 2\n"
+                      "1 2 3*10^2\n"
+                      "1234567 8\n"
+                      "-2.5*10^(+1)   1e-3*10^-4\n"
+                      "6 7",
+             .out = "0.03  7\n"
+                    "40  7\n"
+                    "40  7\n"
+                    "250  7\n"
+                    "0  2\n"
+                    "5  0\n"
+                    "1  0\n"
+                    "1  1\n"
+                    "1  200\n"
+                    "1.23457e+06  8\n"
+                    "-25  1e-07\n"
+                    "6  7\n"},
+        // An empty or blank line would repeat an earlier token as a point.
+        Case{.name = "lines_without_a_token_give_no_line",
+             .args = {"if=in.txt"},
+             .table = header + "\n1 2\n\n   \n\t\n5\n\n",
+             .out = "1  2\n5  0\n"},
+        Case{.name = "carriage_return_line_feed",
+             .args = {"if=in.txt"},
+             .table = "title\r\nfunction\r\nx y\r\n1*10^2 2\r\n\r\n3 4*10^(-1)\r\n",
+             .out = "100  2\n3  0.4\n"},
+        Case{.name = "exponents_beyond_an_int",
+             .args = {"if=in.txt"},
+             .table = header + "1*10^99999999999 2\n3 -1*10^(99999999999)\n1*10^-99999999999 4\n",
+             .out = "inf  2\n3  -inf\n0  4\n"},
+        // The header line is skipped whole, its numbers with it.
+        Case{.name = "long_header_line",
+             .args = {"if=in.txt"},
+             .table = repeat("9 ", 100) + "\ny=f(x)\nx y\n1 2\n",
+             .out = "1  2\n"},
+        // A line of 1 MB is one point; the suffix at its end still scales y.
+        Case{.name = "line_of_a_megabyte",
+             .args = {"if=in.txt"},
+             .table = header + "1.5 2" + std::string(1 << 20, ' ') + "x*10^3\n7 8\n",
+             .out = "1.5  2000\n7  8\n"}),
+    name_of);
+
+// File names are used whole, however long.
+TEST(Names, LongFileNamesAreKeptWhole) {
+  const std::string dir = e2e::make_temp_dir();
+  std::string folder;
+  for (int i = 0; i < 40; ++i) {
+    folder += (i ? "/" : "") + std::string("folder") + std::to_string(100 + i);
+    ASSERT_EQ(mkdir((dir + "/" + folder).c_str(), 0755), 0);
+  }
+  ASSERT_GT(folder.size(), 300u);
+  e2e::write_file(dir + "/" + folder + "/in.txt", small_table);
+  e2e::RunRequest request;
+  request.args = {"if=" + folder + "/in.txt", "of=" + folder + "/out.txt"};
+  request.cwd = dir;
+  const e2e::RunResult r = e2e::run_program(e2e::program_command("PAIRSIFT"), request);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, closing);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(e2e::read_file(dir + "/" + folder + "/out.txt"), small_points);
+}
+
+// The lines of plotwright's script header that tell what was read.
+std::string script_summary(const std::string& script) {
+  static const std::regex summary("\n(; n=[^\n]*\n; Arg_min[^\n]*\n; Fun_min[^\n]*\n)");
+  std::smatch match;
+  if (!std::regex_search(script, match, summary)) return "no header in: " + script.substr(0, 400);
+  return match[1];
+}
+
+struct RoundTrip {
+  const char* name;
+  std::string table;    // Advanced Grapher table; empty: the example file
+  std::string summary;  // the script header's n= and ranges
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
+class TablesForPlotwright : public testing::TestWithParam<RoundTrip> {};
+
+TEST_P(TablesForPlotwright, AreReadBackWhole) {
+  const RoundTrip& c = GetParam();
+  const std::string dir = e2e::make_temp_dir();
+  std::string input = dir + "/in.txt";
+  if (c.table.empty()) {
+    const char* examples = std::getenv("EXAMPLES");
+    ASSERT_NE(examples, nullptr) << "EXAMPLES is not set";
+    input = std::string(examples) + "/grapher.txt";
+  } else {
+    e2e::write_file(input, c.table);
+  }
+  e2e::RunRequest convert;
+  convert.args = {"if=" + input, "of=points.txt"};
+  convert.cwd = dir;
+  const e2e::RunResult converted = e2e::run_program(e2e::program_command("PAIRSIFT"), convert);
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  e2e::RunRequest plot;
+  plot.args = {"if=points.txt", "of=plot.scr", "da=n"};
+  plot.cwd = dir;
+  const e2e::RunResult plotted = e2e::run_program(e2e::program_command("PLOTWRIGHT"), plot);
+  ASSERT_EQ(plotted.status, 0) << plotted.err;
+  EXPECT_EQ(script_summary(e2e::read_file(dir + "/plot.scr")), c.summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, TablesForPlotwright,
+    testing::Values(
+        RoundTrip{"scaled_numbers",
+                  header + "-2*10^(-1) -2*10^(-1)\n2 3*10^-1\n\n3 1.5*10^1\n4*10^0 -4\n",
+                  "; n=4\n; Arg_min=-0.2, Arg_max=4\n; Fun_min=-4, Fun_max=15\n"},
+        RoundTrip{"example_file", "",
+                  "; n=200\n; Arg_min=0, Arg_max=19.9\n; Fun_min=-0.703752, Fun_max=0.887225\n"}),
+    [](const testing::TestParamInfo<RoundTrip>& param) { return std::string(param.param.name); });
+
+}  // namespace
