@@ -1,0 +1,104 @@
+// plotpreview SCRIPT [SVG]: reads a plot script as the AutoCAD command line
+// would, writes an SVG picture of the drawing (to SVG, or to standard output)
+// and reports every anomaly on standard error.
+//
+// Exit status: 0 when the script reads cleanly, 1 when it has anomalies, 2 on
+// a usage or file error.
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "script_reader.hpp"
+#include "svg_writer.hpp"
+
+namespace {
+
+constexpr int exit_clean = 0;
+constexpr int exit_anomalies = 1;
+constexpr int exit_trouble = 2;
+
+constexpr std::string_view usage_text =
+    "usage: plotpreview SCRIPT [SVG]\n"
+    "Reads the AutoCAD script SCRIPT the way the AutoCAD command line reads it, writes an\n"
+    "SVG picture of the drawing to SVG (standard output when not given) and reports every\n"
+    "anomaly on standard error, one a line.\n"
+    "Exit status: 0 when the script reads cleanly, 1 when it has anomalies, 2 on a usage\n"
+    "or file error.\n";
+
+void print_error(const std::string& message) {
+  std::fprintf(stderr, "plotpreview: %s\n", message.c_str());
+}
+
+bool read_file(const char* name, std::string& text) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return false;
+  text = std::move(content).str();
+  return true;
+}
+
+bool write_file(const char* name, const std::string& text) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  return !out.fail();
+}
+
+bool write_stdout(const std::string& text) {
+  const std::size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 && written == text.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fwrite(usage_text.data(), 1, usage_text.size(), stdout);
+    return exit_clean;
+  }
+  if (argc < 2 || argc > 3) {
+    std::fwrite(usage_text.data(), 1, usage_text.size(), stderr);
+    return exit_trouble;
+  }
+  const char* script_name = argv[1];
+  std::string script;
+  if (!read_file(script_name, script)) {
+    print_error(std::string("can not read script ") + script_name);
+    return exit_trouble;
+  }
+
+  const script_preview::ScriptReading reading = script_preview::read_script(script);
+  // Notes and anomalies together, in script order.
+  std::vector<std::pair<std::size_t, std::string>> report;
+  for (const script_preview::Note& note : reading.notes) {
+    report.emplace_back(note.at.offset,
+                        script_preview::format_position(note.at) + ": note: " + note.message);
+  }
+  for (const script_preview::Anomaly& anomaly : reading.anomalies) {
+    report.emplace_back(anomaly.at.offset,
+                        script_preview::format_position(anomaly.at) + ": " + anomaly.message);
+  }
+  std::stable_sort(report.begin(), report.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [offset, line] : report) {
+    std::fprintf(stderr, "%s: %s\n", script_name, line.c_str());
+  }
+
+  const std::string svg = script_preview::write_svg(reading);
+  const bool written = argc == 3 ? write_file(argv[2], svg) : write_stdout(svg);
+  if (!written) {
+    print_error(std::string("can not write picture ") + (argc == 3 ? argv[2] : "stdout"));
+    return exit_trouble;
+  }
+  return script_preview::reads_cleanly(reading) ? exit_clean : exit_anomalies;
+}
