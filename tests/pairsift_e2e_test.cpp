@@ -1,7 +1,6 @@
 // pairsift run as a user runs it: bytes of the point table, standard output,
 // standard error and exit status.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -33,7 +32,8 @@ std::string error_text(const std::string& message) {
   return "pairsift v0.01 error: " + message + "\n" + usage;
 }
 
-const char closing[] = "Table file was converted successfully\nThank you for using pairsift v0.01\n";
+const char closing[] =
+    "Table file was converted successfully\nThank you for using pairsift v0.01\n";
 
 const std::string header = "Advanced Grapher table\ny=f(x)\nx y\n";
 
@@ -44,14 +44,14 @@ struct Case {
   const char* name = "";
   std::vector<std::string> args{};  // run in a folder holding in.txt with `table`
   std::string table{};
-  std::string out{};                // standard output
-  std::string err{};                // standard error
+  std::string out{};  // standard output
+  std::string err{};  // standard error
   int status = 0;
-  std::string file{};               // a file the run must leave, relative to the folder
-  std::string file_bytes{};         // its bytes
-  std::string absent{};             // a file the run must not create
-  std::string stdin_data{};         // standard input
-  bool close_stdout = false;        // start with standard output closed
+  std::string file{};         // a file the run must leave, relative to the folder
+  std::string file_bytes{};   // its bytes
+  std::string absent{};       // a file the run must not create
+  std::string stdin_data{};   // standard input
+  bool close_stdout = false;  // start with standard output closed
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -84,93 +84,98 @@ std::string name_of(const testing::TestParamInfo<Case>& param) { return param.pa
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, Runs,
-    testing::Values(
-        Case{.name = "no_arguments", .err = error_text("No input file"), .status = 1},
-        Case{.name = "empty_input_name", .args = {"if="}, .err = error_text("No input file"),
-             .status = 1},
-        Case{.name = "input_option_without_equals",
-             .args = {"ifile"},
-             .err = error_text("Wrong input file name"),
-             .status = 1},
-        Case{.name = "output_option_without_equals",
-             .args = {"if=in.txt", "of"},
-             .table = small_table,
-             .err = error_text("Wrong output file name"),
-             .status = 1},
-        Case{.name = "rightmost_reported",
-             .args = {"if", "of"},
-             .err = error_text("Wrong output file name"),
-             .status = 1},
-        Case{.name = "dash_option", .args = {"-h"}, .err = error_text("Unknown option -h"),
-             .status = 1},
-        Case{.name = "empty_argument", .args = {""}, .err = error_text("Unknown option "),
-             .status = 1},
-        // A flag of plotwright is no option here.
-        Case{.name = "plotwright_option",
-             .args = {"if=in.txt", "da=n"},
-             .table = small_table,
-             .err = error_text("Unknown option da=n"),
-             .status = 1},
-        // The message is cut to 127 characters: "Unknown option " and 112 more.
-        Case{.name = "unknown_option_cut",
-             .args = {std::string(200, 'z')},
-             .err = error_text("Unknown option " + std::string(112, 'z')),
-             .status = 1},
-        Case{.name = "missing_input",
-             .args = {"if=missing.txt"},
-             .err = error_text("Input file missing.txt does not exist"),
-             .status = 1},
-        // The message is cut to 255 characters: "Input file " and 244 more.
-        Case{.name = "missing_input_message_cut",
-             .args = {"if=" + std::string(300, 'm')},
-             .err = error_text("Input file " + std::string(244, 'm')),
-             .status = 1},
-        Case{.name = "missing_input_reported_before_output",
-             .args = {"if=missing.txt", "of=out.txt"},
-             .err = error_text("Input file missing.txt does not exist"),
-             .status = 1,
-             .absent = "out.txt"},
-        Case{.name = "first_input_wins_even_when_missing",
-             .args = {"if=missing.txt", "if=in.txt"},
-             .table = small_table,
-             .err = error_text("Input file missing.txt does not exist"),
-             .status = 1},
-        Case{.name = "output_cannot_be_created",
-             .args = {"if=in.txt", "of=nodir/out.txt"},
-             .table = small_table,
-             .err = error_text("Can not create output file nodir/out.txt"),
-             .status = 1},
-        // Writing the table over itself would empty it before it is read.
-        Case{.name = "output_is_the_input",
-             .args = {"if=in.txt", "of=in.txt"},
-             .table = small_table,
-             .err = error_text("Output file in.txt is the input file"),
-             .status = 1,
-             .file = "in.txt",
-             .file_bytes = small_table},
-        Case{.name = "output_is_the_input_by_another_path",
-             .args = {"if=in.txt", "of=./in.txt"},
-             .table = small_table,
-             .err = error_text("Output file ./in.txt is the input file"),
-             .status = 1,
-             .file = "in.txt",
-             .file_bytes = small_table},
-        Case{.name = "output_device_full",
-             .args = {"if=in.txt", "of=/dev/full"},
-             .table = small_table,
-             .err = error_text("Can not write output file /dev/full"),
-             .status = 1},
-        Case{.name = "standard_output_closed",
-             .args = {"if=in.txt"},
-             .table = small_table,
-             .err = error_text("Can not write output file stdout"),
-             .status = 1,
-             .close_stdout = true},
-        // A folder opens but cannot be read.
-        Case{.name = "input_is_a_folder",
-             .args = {"if=."},
-             .err = error_text("Can not read input file ."),
-             .status = 1}),
+    testing::Values(Case{.name = "no_arguments", .err = error_text("No input file"), .status = 1},
+                    Case{.name = "empty_input_name",
+                         .args = {"if="},
+                         .err = error_text("No input file"),
+                         .status = 1},
+                    Case{.name = "input_option_without_equals",
+                         .args = {"ifile"},
+                         .err = error_text("Wrong input file name"),
+                         .status = 1},
+                    Case{.name = "output_option_without_equals",
+                         .args = {"if=in.txt", "of"},
+                         .table = small_table,
+                         .err = error_text("Wrong output file name"),
+                         .status = 1},
+                    Case{.name = "rightmost_reported",
+                         .args = {"if", "of"},
+                         .err = error_text("Wrong output file name"),
+                         .status = 1},
+                    Case{.name = "dash_option",
+                         .args = {"-h"},
+                         .err = error_text("Unknown option -h"),
+                         .status = 1},
+                    Case{.name = "empty_argument",
+                         .args = {""},
+                         .err = error_text("Unknown option "),
+                         .status = 1},
+                    // A flag of plotwright is no option here.
+                    Case{.name = "plotwright_option",
+                         .args = {"if=in.txt", "da=n"},
+                         .table = small_table,
+                         .err = error_text("Unknown option da=n"),
+                         .status = 1},
+                    // The message is cut to 127 characters: "Unknown option " and 112 more.
+                    Case{.name = "unknown_option_cut",
+                         .args = {std::string(200, 'z')},
+                         .err = error_text("Unknown option " + std::string(112, 'z')),
+                         .status = 1},
+                    Case{.name = "missing_input",
+                         .args = {"if=missing.txt"},
+                         .err = error_text("Input file missing.txt does not exist"),
+                         .status = 1},
+                    // The message is cut to 255 characters: "Input file " and 244 more.
+                    Case{.name = "missing_input_message_cut",
+                         .args = {"if=" + std::string(300, 'm')},
+                         .err = error_text("Input file " + std::string(244, 'm')),
+                         .status = 1},
+                    Case{.name = "missing_input_reported_before_output",
+                         .args = {"if=missing.txt", "of=out.txt"},
+                         .err = error_text("Input file missing.txt does not exist"),
+                         .status = 1,
+                         .absent = "out.txt"},
+                    Case{.name = "first_input_wins_even_when_missing",
+                         .args = {"if=missing.txt", "if=in.txt"},
+                         .table = small_table,
+                         .err = error_text("Input file missing.txt does not exist"),
+                         .status = 1},
+                    Case{.name = "output_cannot_be_created",
+                         .args = {"if=in.txt", "of=nodir/out.txt"},
+                         .table = small_table,
+                         .err = error_text("Can not create output file nodir/out.txt"),
+                         .status = 1},
+                    // Writing the table over itself would empty it before it is read.
+                    Case{.name = "output_is_the_input",
+                         .args = {"if=in.txt", "of=in.txt"},
+                         .table = small_table,
+                         .err = error_text("Output file in.txt is the input file"),
+                         .status = 1,
+                         .file = "in.txt",
+                         .file_bytes = small_table},
+                    Case{.name = "output_is_the_input_by_another_path",
+                         .args = {"if=in.txt", "of=./in.txt"},
+                         .table = small_table,
+                         .err = error_text("Output file ./in.txt is the input file"),
+                         .status = 1,
+                         .file = "in.txt",
+                         .file_bytes = small_table},
+                    Case{.name = "output_device_full",
+                         .args = {"if=in.txt", "of=/dev/full"},
+                         .table = small_table,
+                         .err = error_text("Can not write output file /dev/full"),
+                         .status = 1},
+                    Case{.name = "standard_output_closed",
+                         .args = {"if=in.txt"},
+                         .table = small_table,
+                         .err = error_text("Can not write output file stdout"),
+                         .status = 1,
+                         .close_stdout = true},
+                    // A folder opens but cannot be read.
+                    Case{.name = "input_is_a_folder",
+                         .args = {"if=."},
+                         .err = error_text("Can not read input file ."),
+                         .status = 1}),
     name_of);
 
 std::string repeat(const std::string& text, int count) {
@@ -226,19 +231,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{.name = "empty_input", .args = {"if=in.txt"}, .table = "", .out = ""},
         Case{.name = "conversion_rules",
              .args = {"if=in.txt"},
-             .table = header +
-                      "3*10^-2 7\n"
-                      "4*10^ 7\n"
-                      "4*10^(a) 7\n"
-                      "2.5abc*10^2 7\n"
-                      "abc 2\n"
-                      "5\n"
-                      "1\t2\n"
-                      " 1 2\n"
-                      "1 2 3*10^2\n"
-                      "1234567 8\n"
-                      "-2.5*10^(+1)   1e-3*10^-4\n"
-                      "6 7",
+             .table = header + "3*10^-2 7\n"
+                               "4*10^ 7\n"
+                               "4*10^(a) 7\n"
+                               "2.5abc*10^2 7\n"
+                               "abc 2\n"
+                               "5\n"
+                               "1\t2\n"
+                               " 1 2\n"
+                               "1 2 3*10^2\n"
+                               "1234567 8\n"
+                               "-2.5*10^(+1)   1e-3*10^-4\n"
+                               "6 7",
              .out = "0.03  7\n"
                     "40  7\n"
                     "40  7\n"

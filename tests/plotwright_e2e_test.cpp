@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "script_reader.hpp"
 
 namespace {
 
@@ -91,6 +92,12 @@ std::string mask_time(const std::string& text) {
   return std::regex_replace(text, stamp, "$1TIME\n", std::regex_constants::format_first_only);
 }
 
+// Every script a test gets must read on the command line without a fault.
+void expect_reads_cleanly(const std::string& script) {
+  const script_preview::ScriptReading reading = script_preview::read_script(script);
+  EXPECT_TRUE(script_preview::reads_cleanly(reading)) << script_preview::summarize(reading);
+}
+
 const char closing[] = "Script was created successfully\nThank you for using plotwright v0.09\n";
 
 const char squares[] = "0 0\n1 1\n2 4\n3 9\n";
@@ -119,6 +126,7 @@ TEST_P(Runs, GiveExactBytes) {
   EXPECT_EQ(mask_time(r.out), c.out);
   EXPECT_EQ(r.err, c.err);
   EXPECT_EQ(r.status, c.status);
+  if (c.status == 0) expect_reads_cleanly(r.out);
 }
 
 const std::string axes_table = "-2 -1\n8 4\n";
@@ -355,6 +363,7 @@ TEST(Files, ANamedOutputGetsTheScriptAndTheClosingMessageFollows) {
   EXPECT_EQ(r.out, closing);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(mask_time(e2e::read_text_file(f.path("plot.scr"))), squares_script);
+  expect_reads_cleanly(e2e::read_text_file(f.path("plot.scr")));
 }
 
 TEST(Files, OfStdoutIsAFileNamedStdout) {
@@ -486,6 +495,7 @@ TEST(Examples, TheBundledSineTablePlots) {
   const std::string text = e2e::read_text_file(f.path("sine.scr"));
   EXPECT_NE(text.find("; n=629\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 16), " \nosnap int,end ");
+  expect_reads_cleanly(text);
 }
 
 }  // namespace
