@@ -15,19 +15,40 @@ Input make_input(std::FILE* file, const Program* program, std::string label) {
   return in;
 }
 
-bool refill(Input& in) {
-  if (in.at_end) return false;
-  const std::size_t got = std::fread(in.buffer.data(), 1, in.buffer.size(), in.file);
-  in.next = in.buffer.data();
-  in.end = in.next + got;
-  if (got > 0) return true;
+namespace {
+
+// The stream gave nothing more: its end, or a read error, which ends the run
+// when the input belongs to a program.
+void note_end(Input& in) {
   in.at_end = true;
   in.failed = std::ferror(in.file) != 0;
   if (in.failed && in.program != nullptr) {
     abort_with_usage(*in.program, cut_message(in.program->stream_message_capacity,
                                               "Can not read input file %s", in.label));
   }
+}
+
+}  // namespace
+
+bool refill(Input& in) {
+  if (in.at_end) return false;
+  const std::size_t got = std::fread(in.buffer.data(), 1, in.buffer.size(), in.file);
+  in.next = in.buffer.data();
+  in.end = in.next + got;
+  if (got > 0) return true;
+  note_end(in);
   return false;
+}
+
+void top_up(Input& in) {
+  if (in.at_end) return;
+  const std::size_t left = static_cast<std::size_t>(in.end - in.next);
+  std::memmove(in.buffer.data(), in.next, left);
+  in.next = in.buffer.data();
+  in.end = in.next + left;
+  const std::size_t got = std::fread(in.buffer.data() + left, 1, in.buffer.size() - left, in.file);
+  in.end += got;
+  if (got == 0) note_end(in);
 }
 
 bool read_line(Input& in, std::string& line) {

@@ -13,11 +13,11 @@ namespace common {
 
 struct Input {
   std::FILE* file = nullptr;
-  std::vector<char> buffer;     // the last block read
-  const char* next = nullptr;   // the first character not yet taken
-  const char* end = nullptr;    // one past the last character read
-  bool at_end = false;          // the stream has no more characters
-  bool failed = false;          // reading stopped on an error, not at the end
+  std::vector<char> buffer;    // the last block read
+  const char* next = nullptr;  // the first character not yet taken
+  const char* end = nullptr;   // one past the last character read
+  bool at_end = false;         // the stream has no more characters
+  bool failed = false;         // reading stopped on an error, not at the end
   // When set, a read error ends the run through this program's error exit,
   // naming `label` (the file name, or "stdin").
   const Program* program = nullptr;
@@ -30,6 +30,10 @@ Input make_input(std::FILE* file, const Program* program, std::string label);
 
 // Reads the next block; false at the end of the input or on a read error.
 bool refill(Input& in);
+
+// Moves the characters not yet taken to the front of the buffer and reads
+// more behind them, so that a number can be looked at in one piece.
+void top_up(Input& in);
 
 // The next character as an unsigned char value, or -1 at the end.
 inline int peek(Input& in) {

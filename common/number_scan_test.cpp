@@ -53,13 +53,64 @@ void expect_same(const std::string& text) {
 
 TEST(ScanLf, ReadsTheLibrarysOwnCases) {
   const char* cases[] = {
-      "3", "-0.25", ".5", "1.5e-3", "2E+06", "+7", "-", "+", ".", "-.", "1e", "1e+", "1e-x",
-      "1.e5", "0x", "0x1", "0x1p3", "0x1.8p-2", "0X.8", "0x.", "0xp", "0xg", "-0x10", "inf",
-      "INF", "infinity", "infin", "Infinityx", "-inf", "nan", "NaN", "nan(123)", "na", "nax",
-      "00012", "0", "-0", "1e999", "-1e999", "1e-400", "4.9406564584124654e-324",
-      "2.4703282292062327e-324", "2.4703282292062328e-324", "1.7976931348623157e308",
-      "1.7976931348623159e308", "  \t\n\v\f\r42", "", "   ", "abc", "1,5", "12abc", "1..2",
-      "1e5.5", "1e+-5", "0e", "0.", "-.5e-1", "0000000000000000000000000000001e-30",
+      "3",
+      "-0.25",
+      ".5",
+      "1.5e-3",
+      "2E+06",
+      "+7",
+      "-",
+      "+",
+      ".",
+      "-.",
+      "1e",
+      "1e+",
+      "1e-x",
+      "1.e5",
+      "0x",
+      "0x1",
+      "0x1p3",
+      "0x1.8p-2",
+      "0X.8",
+      "0x.",
+      "0xp",
+      "0xg",
+      "-0x10",
+      "inf",
+      "INF",
+      "infinity",
+      "infin",
+      "Infinityx",
+      "-inf",
+      "nan",
+      "NaN",
+      "nan(123)",
+      "na",
+      "nax",
+      "00012",
+      "0",
+      "-0",
+      "1e999",
+      "-1e999",
+      "1e-400",
+      "4.9406564584124654e-324",
+      "2.4703282292062327e-324",
+      "2.4703282292062328e-324",
+      "1.7976931348623157e308",
+      "1.7976931348623159e308",
+      "  \t\n\v\f\r42",
+      "",
+      "   ",
+      "abc",
+      "1,5",
+      "12abc",
+      "1..2",
+      "1e5.5",
+      "1e+-5",
+      "0e",
+      "0.",
+      "-.5e-1",
+      "0000000000000000000000000000001e-30",
   };
   for (const char* text : cases) expect_same(text);
 }
@@ -83,6 +134,36 @@ TEST(ScanLf, AgreesWithTheLibraryOnRandomTexts) {
     for (int n = length(rng); n > 0; --n) text += alphabet[pick(rng)];
     expect_same(text);
     if (HasFatalFailure()) return;
+  }
+}
+
+// The same random texts read from a stream, where plain numbers are read in
+// place in the buffer: each read takes what fscanf takes, up to the first
+// failure.
+TEST(ScanLf, AgreesWithFscanfOnRandomStreams) {
+  std::mt19937_64 rng(99);
+  const std::string alphabet = "0123456789012345678901234567890123456789..+-eExXinfa  \n\t";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(1, 30);
+  for (int i = 0; i < 60000; ++i) {
+    std::string text;
+    for (int n = length(rng); n > 0; --n) text += alphabet[pick(rng)];
+    std::FILE* lib_file = fmemopen(text.data(), text.size(), "r");
+    std::FILE* ours_file = fmemopen(text.data(), text.size(), "r");
+    common::Input in = common::make_input(ours_file, nullptr, "");
+    std::string token;
+    for (;;) {
+      double ours = 0, lib = 0;
+      const bool lib_ok = std::fscanf(lib_file, "%lf", &lib) == 1;
+      const bool ours_ok = common::scan_lf(in, ours, token);
+      ASSERT_EQ(ours_ok, lib_ok) << '"' << text << '"';
+      if (!lib_ok) break;
+      ASSERT_TRUE(same_value(ours, lib)) << '"' << text << '"';
+      ASSERT_EQ(std::ftell(ours_file) - (in.end - in.next), std::ftell(lib_file))
+          << '"' << text << '"';
+    }
+    std::fclose(lib_file);
+    std::fclose(ours_file);
   }
 }
 

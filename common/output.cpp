@@ -27,9 +27,8 @@ bool flush_output(Output& out) {
 void report_write_failure(Output& out) {
   out.failed = true;
   if (out.program == nullptr) return;
-  abort_with_usage(*out.program,
-                   cut_message(out.program->stream_message_capacity,
-                               "Can not write output file %s", out.label));
+  abort_with_usage(*out.program, cut_message(out.program->stream_message_capacity,
+                                             "Can not write output file %s", out.label));
 }
 
 }  // namespace common

@@ -44,7 +44,8 @@ inline void put_text(Output& out, std::string_view text) {
   if (text.size() > static_cast<std::size_t>(out.limit - out.next)) {
     flush_output(out);
     if (text.size() > static_cast<std::size_t>(out.limit - out.next)) {
-      if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) report_write_failure(out);
+      if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size())
+        report_write_failure(out);
       return;
     }
   }

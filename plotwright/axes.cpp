@@ -29,8 +29,7 @@ void write_axis_ticks(const PlotSettings& s, double step, int low_forced, int hi
                       double low, double high, double scale, Mark mark, Number number) {
   if (!(step > 0)) return;
   double t = low_forced ? std::ceil(low / step) * step : low;
-  const double bound =
-      high_forced ? (std::floor(high / step) + 0.5) * step : high + 0.5 * step;
+  const double bound = high_forced ? (std::floor(high / step) + 0.5) * step : high + 0.5 * step;
   while (t < bound) {
     const double start = t;
     mark((t - low) * scale);
@@ -61,9 +60,9 @@ AxisOrigin place_axes(const PlotWindow& w, const PlotScale& scale) {
 
 bool axes_drawable(const PlotSettings& s, const AxisOrigin& o) {
   const double positions[] = {
-      s.width + text_offset(s.height),  o.axis_x - text_offset(s.width),
-      s.height + text_offset(s.width),  o.axis_y - text_offset(s.height),
-      o.axis_x - tick_length(s.width),  o.axis_y - tick_length(s.height),
+      s.width + text_offset(s.height), o.axis_x - text_offset(s.width),
+      s.height + text_offset(s.width), o.axis_y - text_offset(s.height),
+      o.axis_x - tick_length(s.width), o.axis_y - tick_length(s.height),
   };
   for (double p : positions) {
     if (!std::isfinite(p)) return false;
@@ -77,13 +76,15 @@ void write_axes(common::Output& out, const PlotSettings& s, const AxisOrigin& o)
   common::put_char(out, ' ');
   put_point(out, s.width, o.axis_y);
   common::put_text(out, "  ");
-  if (!s.x_label.empty()) put_mtext(out, s.width + text_offset(s.height), o.axis_y, "ml", s.x_label);
+  if (!s.x_label.empty())
+    put_mtext(out, s.width + text_offset(s.height), o.axis_y, "ml", s.x_label);
   common::put_text(out, "line ");
   common::put_fixed(out, o.axis_x);
   common::put_text(out, ",0 ");
   put_point(out, o.axis_x, s.height);
   common::put_text(out, "  ");
-  if (!s.y_label.empty()) put_mtext(out, o.axis_x, s.height + text_offset(s.width), "bc", s.y_label);
+  if (!s.y_label.empty())
+    put_mtext(out, o.axis_x, s.height + text_offset(s.width), "bc", s.y_label);
 }
 
 void write_ticks(common::Output& out, const PlotSettings& s, const PlotWindow& w,

@@ -14,8 +14,8 @@ TEST(SnapToZero, SnapsStrictlyInsideTheTolerance) {
     double in;
     double out;
   } cases[] = {
-      {1e-4, 1e-4}, {-1e-4, -1e-4}, {9.99999e-5, 0}, {-9.99999e-5, 0}, {-2.77556e-17, 0},
-      {0.5, 0.5},
+      {1e-4, 1e-4},     {-1e-4, -1e-4},    {9.99999e-5, 0},
+      {-9.99999e-5, 0}, {-2.77556e-17, 0}, {0.5, 0.5},
   };
   for (const auto& c : cases) {
     double v = c.in;
@@ -84,14 +84,16 @@ TEST(WriteTicks, WithoutNumbersKeepTheRoundingOfTheRunningValue) {
 TEST(WriteAxes, WritesNamesOnlyWhenGiven) {
   plotwright::PlotSettings s;
   const plotwright::AxisOrigin o{30, 20};
-  EXPECT_EQ(test_streams::output_of([&](common::Output& out) { plotwright::write_axes(out, s, o); }),
-            "line 0,20.000000 150.000000,20.000000  line 30.000000,0 30.000000,100.000000  ");
+  EXPECT_EQ(
+      test_streams::output_of([&](common::Output& out) { plotwright::write_axes(out, s, o); }),
+      "line 0,20.000000 150.000000,20.000000  line 30.000000,0 30.000000,100.000000  ");
   s.x_label = "time, s";
   s.y_label = "U";
-  EXPECT_EQ(test_streams::output_of([&](common::Output& out) { plotwright::write_axes(out, s, o); }),
-            "line 0,20.000000 150.000000,20.000000  mtext 153.000000,20.000000 j ml w 0 time, "
-            "s\n\nline 30.000000,0 30.000000,100.000000  mtext 30.000000,104.500000 j bc w 0 "
-            "U\n\n");
+  EXPECT_EQ(
+      test_streams::output_of([&](common::Output& out) { plotwright::write_axes(out, s, o); }),
+      "line 0,20.000000 150.000000,20.000000  mtext 153.000000,20.000000 j ml w 0 time, "
+      "s\n\nline 30.000000,0 30.000000,100.000000  mtext 30.000000,104.500000 j bc w 0 "
+      "U\n\n");
 }
 
 }  // namespace

@@ -59,8 +59,7 @@ void fit_window(const PlotSettings& s, PlotWindow& w, PlotScale& scale) {
   scale.scale_x = s.width / (w.xmax - w.xmin);
   scale.scale_y = s.height / (w.ymax - w.ymin);
 
-  if (!drawable(w.xmin, w.xmax, scale.scale_x) ||
-      !drawable(w.ymin, w.ymax, scale.scale_y)) {
+  if (!drawable(w.xmin, w.xmax, scale.scale_x) || !drawable(w.ymin, w.ymax, scale.scale_y)) {
     fail(
         "Plot window can not be drawn:\nthe range of an axis is zero or too large, or its scale "
         "is out of range");

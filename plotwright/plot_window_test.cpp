@@ -40,8 +40,7 @@ TEST(FitWindow, MovesTheLimitsAsTheRulesSay) {
       {"snapped_outwards", steps(1, 0), {0.3, 9.7, 0, 1}, {0, 10, 0, 1}},
       {"forced_min_not_moved", forced_x(1, 1, 0, 0, 3), {2, 10, 0, 1}, {1, 12, 0, 1}},
       {"pull_uses_forced_far_end", forced_x(0, 0, 1, 10, 0), {3, 8, 0, 1}, {0, 10, 0, 1}},
-      {"forced_equal_limits_opened", forced_x(1, 2, 1, 2, 1), {0, 9, 0, 1},
-       {1.9999, 2.0001, 0, 1}},
+      {"forced_equal_limits_opened", forced_x(1, 2, 1, 2, 1), {0, 9, 0, 1}, {1.9999, 2.0001, 0, 1}},
   };
   for (const WindowCase& c : cases) {
     plotwright::PlotWindow w = c.data;
@@ -70,8 +69,8 @@ TEST(FitWindow, GivesTheScaleOfTheWorkedExamples) {
 TEST(FitWindowDeath, RefusesCrossedAndUndrawableWindows) {
   plotwright::PlotScale scale;
   plotwright::PlotWindow w{0, 2, 0, 1};
-  EXPECT_EXIT(plotwright::fit_window(forced_x(1, 3, 0, 0, 0), w, scale),
-              testing::ExitedWithCode(1), "Wrong range parameters:\nxmax must be greater then");
+  EXPECT_EXIT(plotwright::fit_window(forced_x(1, 3, 0, 0, 0), w, scale), testing::ExitedWithCode(1),
+              "Wrong range parameters:\nxmax must be greater then");
   plotwright::PlotSettings low_ymax;
   low_ymax.has_user_ymax = 1;
   low_ymax.user_ymax = -1;

@@ -83,8 +83,7 @@ TEST(ReadPoints, HoldsALongTableInOrder) {
 
 TEST(ReadPointsDeath, EndsOnTablesWithoutTwoPoints) {
   for (const char* table : {"", "   \n\t", "7", "x y\n1 2\n3 4\n", "1,5 2,5\n"}) {
-    EXPECT_EXIT(read(table), testing::ExitedWithCode(1), "error: Input file is empty\n")
-        << table;
+    EXPECT_EXIT(read(table), testing::ExitedWithCode(1), "error: Input file is empty\n") << table;
   }
   EXPECT_EXIT(read("1 2\n3 x\n"), testing::ExitedWithCode(1),
               "error: Amount of points must be two or greater\n");

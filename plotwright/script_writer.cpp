@@ -55,8 +55,7 @@ void put_vertex(common::Output& out, const Point& p, const PlotWindow& w, const 
 
 }  // namespace
 
-void write_curve(common::Output& out, const Point* first, const PlotWindow& w,
-                 const PlotScale& s) {
+void write_curve(common::Output& out, const Point* first, const PlotWindow& w, const PlotScale& s) {
   common::put_text(out, "pline");
   bool open = false;  // the polyline begun last has a vertex
   const Point* p = first;

@@ -62,7 +62,8 @@ TEST(WriteCurve, FollowsTheStatesOfThePolyline) {
       {{9, 1}, "pline 10.000000,20.000000 \n"},
       {{9, 9}, "pline_break(THIS_IS_NOT_ERROR)\n"},
       {{0, 9, 9, 1}, "pline 0.000000,0.000000 \npline 30.000000,20.000000 \n"},
-      {{0, 1, 9, 9}, "pline 0.000000,0.000000 10.000000,20.000000 \npline_break(THIS_IS_NOT_ERROR)\n"},
+      {{0, 1, 9, 9},
+       "pline 0.000000,0.000000 10.000000,20.000000 \npline_break(THIS_IS_NOT_ERROR)\n"},
       {{5, 0, 5}, "pline 0.000000,100.000000 10.000000,0.000000 20.000000,100.000000 \n"},
       {{-0.1, 5.1}, "pline_break(THIS_IS_NOT_ERROR)\n"},
   };

@@ -134,18 +134,12 @@ const char usage_text[] =
     "Report problems with the table and the command line you used.\n";
 
 const common::Program the_program = {
-    "plotwright",
-    "v0.09",
-    option_table,
-    static_cast<int>(sizeof option_table / sizeof option_table[0]),
-    true,
-    1024,
-    1024,
-    true,
-    true,
-    "Script was created successfully\nThank you for using %s %s\n",
-    take_option,
-    write_usage,
+    "plotwright", "v0.09",
+    option_table, static_cast<int>(sizeof option_table / sizeof option_table[0]),
+    true,         1024,
+    1024,         true,
+    true,         "Script was created successfully\nThank you for using %s %s\n",
+    take_option,  write_usage,
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The key wait after an error, driven through a pseudo-terminal: the program
 // waits for exactly one key, shows nothing of it, and leaves the terminal's
 // modes as they were, also when a signal ends the wait.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>

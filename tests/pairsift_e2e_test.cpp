@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,9 +55,9 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class Runs : public testing::TestWithParam<Case> {};
+class PairsiftRuns : public testing::TestWithParam<Case> {};
 
-TEST_P(Runs, GiveExactBytes) {
+TEST_P(PairsiftRuns, GiveExactBytes) {
   const Case& c = GetParam();
   const std::string dir = e2e::make_temp_dir();
   e2e::write_file(dir + "/in.txt", c.table);
@@ -83,7 +82,7 @@ TEST_P(Runs, GiveExactBytes) {
 std::string name_of(const testing::TestParamInfo<Case>& param) { return param.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(
-    Errors, Runs,
+    PairsiftErrors, PairsiftRuns,
     testing::Values(Case{.name = "no_arguments", .err = error_text("No input file"), .status = 1},
                     Case{.name = "empty_input_name",
                          .args = {"if="},
@@ -185,7 +184,7 @@ std::string repeat(const std::string& text, int count) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outputs, Runs,
+    PairsiftOutputs, PairsiftRuns,
     testing::Values(
         Case{.name = "standard_output_without_closing_message",
              .args = {"if=in.txt"},
@@ -281,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
     name_of);
 
 // File names are used whole, however long.
-TEST(Names, LongFileNamesAreKeptWhole) {
+TEST(PairsiftNames, LongFileNamesAreKeptWhole) {
   const std::string dir = e2e::make_temp_dir();
   std::string folder;
   for (int i = 0; i < 40; ++i) {
@@ -300,12 +299,14 @@ TEST(Names, LongFileNamesAreKeptWhole) {
   EXPECT_EQ(e2e::read_file(dir + "/" + folder + "/out.txt"), small_points);
 }
 
-// The lines of plotwright's script header that tell what was read.
+// The lines of plotwright's script header that tell what was read: n= and
+// the two ranges.
 std::string script_summary(const std::string& script) {
-  static const std::regex summary("\n(; n=[^\n]*\n; Arg_min[^\n]*\n; Fun_min[^\n]*\n)");
-  std::smatch match;
-  if (!std::regex_search(script, match, summary)) return "no header in: " + script.substr(0, 400);
-  return match[1];
+  const std::size_t start = script.find("\n; n=");
+  std::size_t end = start;
+  for (int line = 0; line < 3 && end != std::string::npos; ++line) end = script.find('\n', end + 1);
+  if (end == std::string::npos) return "no header in: " + script.substr(0, 400);
+  return script.substr(start + 1, end - start);
 }
 
 struct RoundTrip {
@@ -343,7 +344,7 @@ TEST_P(TablesForPlotwright, AreReadBackWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Conversions, TablesForPlotwright,
+    PairsiftConversions, TablesForPlotwright,
     testing::Values(
         RoundTrip{"scaled_numbers",
                   header + "-2*10^(-1) -2*10^(-1)\n2 3*10^-1\n\n3 1.5*10^1\n4*10^0 -4\n",

@@ -101,8 +101,8 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
     pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     if (poll(fds, 3, -1) < 0 && errno != EINTR) break;
     if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const ssize_t n = write(in_fd, request.stdin_data.data() + written,
-                              request.stdin_data.size() - written);
+      const ssize_t n =
+          write(in_fd, request.stdin_data.data() + written, request.stdin_data.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
       if (n < 0 && errno != EAGAIN) written = request.stdin_data.size();
       if (written == request.stdin_data.size()) {

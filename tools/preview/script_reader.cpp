@@ -591,7 +591,10 @@ std::string summarize(const ScriptReading& reading) {
     out += justification_name(text.justification);
     out += " w ";
     append_number(out, text.width);
-    for (const std::string& line : text.lines) out += " " + quoted(line, std::string_view::npos);
+    for (const std::string& line : text.lines) {
+      out += ' ';
+      out += quoted(line, std::string_view::npos);
+    }
     out += '\n';
   }
   for (const Note& note : reading.notes) {
