@@ -1,0 +1,338 @@
+#include "table_converter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_streams.hpp"
+
+namespace pairsift {
+namespace {
+
+// What the C library's formatted input makes of a text: the number as "%lf "
+// reads it, the exponent after the first "*10^" as "(%d)" or "%d " reads it.
+// Only for exponents that fit an int, where the library's result is defined.
+double library_scaled_number(const char* text) {
+  double number = 0.0;
+  if (std::sscanf(text, "%lf ", &number) != 1) return 0.0;
+  const char* at = std::strstr(text, "*10^");
+  if (at == nullptr) return number;
+  int exponent = 1;
+  if (at[4] == '(') {
+    std::sscanf(at + 4, "(%d)", &exponent);
+  } else {
+    std::sscanf(at + 4, "%d ", &exponent);
+  }
+  return std::pow(10.0, exponent) * number;
+}
+
+// The same bits, or both not a number.
+bool same_value(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+struct ScaledCase {
+  const char* text;
+  double expected;
+};
+
+const ScaledCase scaled_cases[] = {
+    {"1.5", 1.5},
+    {"1.5*10^3", 1500.0},
+    {"2*10^(-4)", std::pow(10.0, -4) * 2.0},
+    {"3*10^-2", std::pow(10.0, -2) * 3.0},
+    {"-1.5*10^2", -150.0},
+    {"5*10^0", 5.0},
+    {"5*10^+2", 500.0},
+    {"5*10^(+2)", 500.0},
+    // No integer after the suffix: the exponent is 1.
+    {"4*10^", 40.0},
+    {"4*10^(a)", 40.0},
+    {"4*10^(", 40.0},
+    {"4*10^()", 40.0},
+    {"4*10^-", 40.0},
+    {"4*10^- 2", 40.0},
+    {"4*10^x2", 40.0},
+    {"5*10^^2", 50.0},
+    // White space before the exponent is skipped, line ends included.
+    {"4*10^ 7", 4e7},
+    {"4*10^( 2)", 400.0},
+    {"5*10^\n3", 5000.0},
+    // The closing parenthesis and what follows the exponent do not matter.
+    {"4*10^(-3", std::pow(10.0, -3) * 4.0},
+    {"5*10^2x", 500.0},
+    {"5*10^1.5", 50.0},
+    {"5*10^007", 5e7},
+    // The suffix is searched in the whole text; the first one counts.
+    {"2.5abc*10^2", 250.0},
+    {"7 *10^2", 700.0},
+    {"1 2 3*10^2", 100.0},
+    {"5*10^2*10^3", 500.0},
+    {"5*10 ^2", 5.0},
+    // The number itself as "%lf" reads it.
+    {"  7", 7.0},
+    {"\t\r\n7", 7.0},
+    {"1e2*10^1", 1000.0},
+    {".5*10^1", 5.0},
+    {"0x10*10^1", 160.0},
+    {"1e*10^1", 10.0},
+    {"1,5", 1.0},
+    // Not a number at the start: 0, whatever follows.
+    {"", 0.0},
+    {"   ", 0.0},
+    {"abc", 0.0},
+    {"abc*10^2", 0.0},
+    {"*10^2", 0.0},
+    {"-", 0.0},
+    {".", 0.0},
+    // Exponents beyond an int are taken as the nearest int, so the number
+    // becomes an infinity or zero instead of whatever a wrapped value gives.
+    {"1*10^2147483647", HUGE_VAL},
+    {"1*10^2147483648", HUGE_VAL},
+    {"1*10^4294967297", HUGE_VAL},
+    {"1*10^99999999999", HUGE_VAL},
+    {"-5*10^99999999999", -HUGE_VAL},
+    {"1*10^(99999999999999999999999)", HUGE_VAL},
+    {"1*10^-2147483648", 0.0},
+    {"1*10^-2147483649", 0.0},
+    {"1*10^-99999999999", 0.0},
+    {"-1*10^-99999999999", -0.0},
+    {"1*10^400", HUGE_VAL},
+};
+
+TEST(ParseScaledNumber, GivesTheValueOfEachCase) {
+  for (const ScaledCase& c : scaled_cases) {
+    const double got = parse_scaled_number(c.text);
+    EXPECT_TRUE(same_value(got, c.expected))
+        << "text \"" << c.text << "\": got " << got << ", expected " << c.expected;
+  }
+}
+
+TEST(ParseScaledNumber, ZeroTimesAnInfinitePowerIsNotANumber) {
+  EXPECT_TRUE(std::isnan(parse_scaled_number("0*10^99999999999")));
+}
+
+TEST(ParseScaledNumber, AgreesWithTheLibraryWhereTheExponentFitsAnInt) {
+  for (const ScaledCase& c : scaled_cases) {
+    if (std::strstr(c.text, "99999") || std::strstr(c.text, "21474836") ||
+        std::strstr(c.text, "4294967297")) {
+      continue;
+    }
+    EXPECT_TRUE(same_value(parse_scaled_number(c.text), library_scaled_number(c.text)))
+        << "text \"" << c.text << "\"";
+  }
+}
+
+// Random texts built from the pieces that matter: number characters, the
+// suffix with and without its parenthesis, blanks, tabs and junk. Exponents
+// stay short enough to fit an int.
+std::string random_text(std::mt19937& random) {
+  static const char* const pieces[] = {"0",   "1",    "7",     "9",      ".", "-",  "+",  "e",  "E",
+                                       "x",   "*10^", "*10^(", "*10^(-", ")", " ",  "\t", "\n", "a",
+                                       "inf", "nan",  "(",     "*",      "^", "10", "0x"};
+  constexpr std::size_t piece_count = sizeof pieces / sizeof pieces[0];
+  std::string text;
+  const int count = static_cast<int>(random() % 7);
+  for (int i = 0; i < count; ++i) text += pieces[random() % piece_count];
+  return text;
+}
+
+TEST(ParseScaledNumber, AgreesWithTheLibraryOnRandomTexts) {
+  std::mt19937 random(20240601u);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = random_text(random);
+    ASSERT_TRUE(same_value(parse_scaled_number(text.c_str()), library_scaled_number(text.c_str())))
+        << "text \"" << text << "\"";
+  }
+}
+
+struct ExponentCase {
+  const char* text;
+  bool converted;
+  int expected;
+};
+
+TEST(ScanExponent, ReadsAsPercentDWithSaturation) {
+  const ExponentCase cases[] = {
+      {"7", true, 7},
+      {" \t\n7", true, 7},
+      {"+7", true, 7},
+      {"-7", true, -7},
+      {"007)", true, 7},
+      {"1.5", true, 1},
+      {"2147483647", true, INT_MAX},
+      {"2147483648", true, INT_MAX},
+      {"99999999999999999999999", true, INT_MAX},
+      {"-2147483648", true, INT_MIN},
+      {"-2147483649", true, INT_MIN},
+      {"-99999999999999999999999", true, INT_MIN},
+      {"", false, 0},
+      {"   ", false, 0},
+      {"-", false, 0},
+      {"+ 7", false, 0},
+      {"(7)", false, 0},
+      {"x7", false, 0},
+  };
+  for (const ExponentCase& c : cases) {
+    int exponent = 0;
+    EXPECT_EQ(scan_exponent(c.text, exponent), c.converted) << "text \"" << c.text << "\"";
+    if (c.converted) {
+      EXPECT_EQ(exponent, c.expected) << "text \"" << c.text << "\"";
+    }
+  }
+}
+
+TEST(LineRemainder, StartsAfterTheFirstRunOfBlanks) {
+  struct Case {
+    const char* line;
+    const char* remainder;
+  };
+  const Case cases[] = {
+      {"1 2\n", "2\n"},      {"1    2\n", "2\n"}, {"1 2 3\n", "2 3\n"},
+      {" 1 2\n", "1 2\n"},    // a leading blank: the remainder is the first token
+      {"   1 2\n", "1 2\n"},  // the whole leading run
+      {"1\t2\n", ""},         // a tab is no blank here: no remainder
+      {"1\t2 3\n", "3\n"},    // the tab is passed over like any character
+      {"1 \t2\n", "\t2\n"},   // and ends a run of blanks
+      {"5\n", ""},           {"5 \n", "\n"},      {"", ""},
+      {"   ", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(line_remainder(c.line), c.remainder) << "line \"" << c.line << "\"";
+  }
+}
+
+// Runs the conversion over `text` as a program-less input and output, as the
+// front end would hand them over, and gives back what was written.
+std::string convert(const std::string& text) {
+  std::FILE* file = test_streams::reading(text);
+  common::Input in = common::make_input(file, nullptr, "");
+  std::string written =
+      test_streams::output_of([&](common::Output& out) { convert_table(in, out); });
+  std::fclose(file);
+  return written;
+}
+
+const std::string header = "Table of f(x)\nf(x)=sin(x)\nX Y\n";
+
+struct TableCase {
+  const char* name;
+  std::string lines;  // what follows the three header lines
+  std::string expected;
+};
+
+TEST(ConvertTable, WritesOneLinePerLineThatHoldsAToken) {
+  const TableCase cases[] = {
+      {"plain and scaled", "1.5 2.5\n1.5*10^3 2*10^(-4)\n", "1.5  2.5\n1500  0.0002\n"},
+      {"bare negative exponent", "3*10^-2 7\n", "0.03  7\n"},
+      {"suffix without exponent", "4*10^ 7\n", "40  7\n"},
+      {"parenthesis without exponent", "4*10^(a) 7\n", "40  7\n"},
+      {"text between number and suffix", "2.5abc*10^2 7\n", "250  7\n"},
+      {"text that is not a number", "abc 2\n", "0  2\n"},
+      {"single number", "5\n", "5  0\n"},
+      {"tab between the numbers", "1\t2\n", "1  0\n"},
+      {"leading blank", " 1 2\n", "1  1\n"},
+      {"suffix in a later token scales y", "1 2 3*10^2\n", "1  200\n"},
+      {"six significant digits", "1234567 8\n", "1.23457e+06  8\n"},
+      {"several blanks between", "1     2\n", "1  2\n"},
+      {"exponent form", "1e-7*10^-300 -2.5*10^(300)\n", "1e-307  -2.5e+300\n"},
+      {"last line without line end", "1 2\n3 4", "1  2\n3  4\n"},
+      {"nothing after the header", "", ""},
+      // Lines without a token give no line: they would repeat an earlier token.
+      {"empty line after a pair", "1 2\n\n3 4\n", "1  2\n3  4\n"},
+      {"empty line after a single number", "5\n\n", "5  0\n"},
+      {"blank and tab only", "1 2\n \t \n", "1  2\n"},
+      {"empty first line", "\n1 2\n", "1  2\n"},
+      {"lone carriage return", "1 2\r\n\r\n3 4\r\n", "1  2\n3  4\n"},
+      {"form feed and vertical tab only", "\f\v\n1 2\n", "1  2\n"},
+      // Exponents beyond an int.
+      {"huge exponent", "1*10^99999999999 2\n", "inf  2\n"},
+      {"huge negative exponent", "1*10^-99999999999 -1*10^(99999999999)\n", "0  -inf\n"},
+      {"exponent just past an int", "1*10^2147483648 1*10^(-2147483649)\n", "inf  0\n"},
+      // The line as text ends at a zero character.
+      {"zero character", "1 2" + std::string(1, '\0') + " 3*10^2\n4 5\n", "1  2\n4  5\n"},
+  };
+  for (const TableCase& c : cases) {
+    EXPECT_EQ(convert(header + c.lines), c.expected) << c.name;
+  }
+}
+
+TEST(ConvertTable, SkipsExactlyThreeWholeHeaderLines) {
+  const std::string long_header = std::string(200, 'T') + " 1 2 3\n";
+  const TableCase cases[] = {
+      {"header of numbers", "1 1\n2 2\n3 3\n4 4\n", "4  4\n"},
+      {"long first header line", long_header + "9 9\n8 8\n7 7\n", "7  7\n"},
+      {"long last header line", "9 9\n8 8\n" + long_header + "7 7\n", "7  7\n"},
+      {"three lines only", "1 1\n2 2\n3 3\n", ""},
+      {"two lines only", "1 1\n2 2\n", ""},
+      {"no line end at the end of the header", "1 1\n2 2\n3 3", ""},
+      {"empty input", "", ""},
+      {"carriage returns", "a\r\nb\r\nc\r\n1 2\r\n", "1  2\n"},
+  };
+  for (const TableCase& c : cases) {
+    EXPECT_EQ(convert(c.lines), c.expected) << c.name;
+  }
+}
+
+TEST(ConvertTable, ConvertsLongLinesWhole) {
+  struct LongCase {
+    const char* name;
+    std::string line;
+    std::string expected;
+  };
+  const LongCase cases[] = {
+      // Exactly 127 and 128 characters before the line end.
+      {"127 characters", "1 " + std::string(124, ' ') + "2\n", "1  2\n"},
+      {"128 characters", "1 " + std::string(125, ' ') + "2\n", "1  2\n"},
+      // A long run of blanks between the numbers.
+      {"blanks between", "1.5 " + std::string(100000, ' ') + "2*10^3\n", "1.5  2000\n"},
+      // The suffix far behind the number of y still scales it.
+      {"suffix far behind", "3 4" + std::string(100000, 'x') + "*10^2\n", "3  400\n"},
+      // A long first token is one number.
+      {"long token", "0." + std::string(300, '0') + "1*10^302 7\n", "10  7\n"},
+  };
+  for (const LongCase& c : cases) {
+    EXPECT_EQ(convert(header + c.line), c.expected) << c.name;
+  }
+}
+
+// The library's own reading of one line: "%s " for the token, the remainder
+// rule for y, printf for the output; a line without a token gives nothing.
+std::string library_line(const std::string& line) {
+  std::vector<char> token(line.size() + 1);
+  if (std::sscanf(line.c_str(), "%s ", token.data()) != 1) return "";
+  const double x = library_scaled_number(token.data());
+  const char* rest = line.c_str() + std::strcspn(line.c_str(), " ");
+  rest += std::strspn(rest, " ");
+  const double y = library_scaled_number(rest);
+  char text[128];
+  std::snprintf(text, sizeof text, "%g  %g\n", x, y);
+  return text;
+}
+
+TEST(ConvertTable, AgreesWithTheLibraryOnRandomLines) {
+  std::mt19937 random(7u);
+  std::string input = header;
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    std::string line = random_text(random);
+    if (random() % 2) line += " " + random_text(random);
+    line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+    if (random() % 3 == 0) line += "\r";
+    line += "\n";
+    input += line;
+    expected += library_line(line);
+  }
+  EXPECT_EQ(convert(input), expected);
+}
+
+}  // namespace
+}  // namespace pairsift
