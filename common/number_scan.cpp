@@ -53,19 +53,20 @@ constexpr double exact_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 enum class Fast { read, general };
 
 // Reads [sign] digits [. digits] [e [sign] digits] at p, as "%lf" takes it,
-// and sets `stop` after the last character taken. `general` when the text is
-// something else (hexadecimal, inf, nan, no digit) or reaches the end of what
-// the buffer holds while more input may follow.
-Fast read_in_place(const char* p, const char* end, bool at_end, double& value, const char*& stop) {
+// and sets `stop` after the last character taken. `more(q)` tells whether q
+// still points into the text at hand. `general` when the text is something
+// else (hexadecimal, inf, nan, no digit) or reaches the end of what is at hand
+// while more input may follow.
+template <class More>
+Fast read_in_place(const char* p, More more, bool at_end, double& value, const char*& stop) {
   const char* const start = p;
-  auto more = [&](const char* q) { return q < end; };
   bool negative = false;
   if (*p == '-' || *p == '+') {
     negative = *p == '-';
     ++p;
   }
-  if (!more(p + 1)) return Fast::general;
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return Fast::general;
+  if (!more(p)) return Fast::general;
+  if (p[0] == '0' && more(p + 1) && (p[1] == 'x' || p[1] == 'X')) return Fast::general;
   std::uint64_t digits = 0;  // the significant digits, at most 19 of them
   int counted = 0;
   int exponent = 0;
@@ -142,11 +143,24 @@ bool scan_lf(Input& in, double& value, std::string& token) {
   }
   if (in.end - in.next < window) top_up(in);
   const char* stop = nullptr;
-  if (read_in_place(in.next, in.end, in.at_end, value, stop) == Fast::read) {
+  const char* const end = in.end;
+  const auto more = [end](const char* q) { return q < end; };
+  if (read_in_place(in.next, more, in.at_end, value, stop) == Fast::read) {
     in.next = stop;
     return true;
   }
   return detail::collect_lf(in, token) && convert_collected(token, value);
+}
+
+bool scan_lf(CharSource& src, double& value, std::string& token) {
+  while (is_scan_space(static_cast<unsigned char>(*src.next))) ++src.next;
+  const char* stop = nullptr;
+  const auto more = [](const char* q) { return *q != 0; };
+  if (read_in_place(src.next, more, true, value, stop) == Fast::read) {
+    src.next = stop;
+    return true;
+  }
+  return detail::collect_lf(src, token) && convert_collected(token, value);
 }
 
 }  // namespace common

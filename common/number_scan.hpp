@@ -120,9 +120,10 @@ bool scan_lf(Source& src, double& value, std::string& token) {
   return detail::collect_lf(src, token) && convert_collected(token, value);
 }
 
-// The same from a buffered stream, fast for the plain decimal numbers that
-// tables hold: they are read in place, and every other text takes the path
-// above.
+// The same from a buffered stream or a text, fast for the plain decimal
+// numbers that tables hold: they are read in place, and every other text
+// takes the path above.
 bool scan_lf(Input& in, double& value, std::string& token);
+bool scan_lf(CharSource& src, double& value, std::string& token);
 
 }  // namespace common
