@@ -1,6 +1,7 @@
 #include "run_program.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,9 +30,41 @@ std::vector<std::string> program_command(const char* name) {
   return words;
 }
 
+bool on_wine() {
+  const char* value = std::getenv("PLOTWRIGHT");
+  if (value == nullptr) return false;
+  std::istringstream split(value);
+  std::string launcher;
+  split >> launcher;
+  const std::size_t slash = launcher.rfind('/');
+  return launcher.compare(slash == std::string::npos ? 0 : slash + 1, 4, "wine") == 0;
+}
+
+bool crlf_line_ends() {
+  const char* value = std::getenv("E2E_CRLF");
+  return value != nullptr && std::string(value) == "1";
+}
+
 namespace {
 
 void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// Text written through a CR LF text stream, with each CR LF made "\n". A "\n"
+// without its CR is a fault of the program's stream: it fails the test.
+std::string from_crlf(const std::string& text, const std::string& what) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+      const std::size_t from = i < 40 ? 0 : i - 40;
+      ADD_FAILURE() << what << ": a line end without CR at byte " << i << ", after \""
+                    << text.substr(from, i - from) << "\"";
+    }
+    lines += text[i];
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -97,9 +131,23 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
   int out_fd = out_pipe[0];
   int err_fd = err_pipe[0];
   char chunk[65536];
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(request.timeout_seconds);
+  bool timed_out = false;
   while (out_fd >= 0 || err_fd >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      // The run started a session of its own: end it and whatever it started.
+      kill(-pid, SIGKILL);
+      kill(pid, SIGKILL);
+      timed_out = true;
+      break;
+    }
     pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    if (poll(fds, 3, -1) < 0 && errno != EINTR) break;
+    const int ready = poll(fds, 3, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
     if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t n =
           write(in_fd, request.stdin_data.data() + written, request.stdin_data.size() - written);
@@ -123,11 +171,18 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
       }
     }
   }
-  if (in_fd >= 0) close(in_fd);
+  for (const int fd : {in_fd, out_fd, err_fd}) {
+    if (fd >= 0) close(fd);
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (timed_out) result.status = 124;
+  if (crlf_line_ends()) {
+    result.out = from_crlf(result.out, "standard output");
+    result.err = from_crlf(result.err, "standard error");
+  }
   return result;
 }
 
@@ -145,7 +200,10 @@ std::string read_file(const std::string& path) {
   return all.str();
 }
 
-std::string read_text_file(const std::string& path) { return read_file(path); }
+std::string read_text_file(const std::string& path) {
+  const std::string text = read_file(path);
+  return crlf_line_ends() ? from_crlf(text, path) : text;
+}
 
 void write_file(const std::string& path, const std::string& data) {
   std::ofstream out(path, std::ios::binary);

@@ -16,13 +16,25 @@ struct RunRequest {
   std::string stdout_path;          // when set, standard output goes to this file
   std::vector<std::string> env;     // extra NAME=value entries
   std::string limit_address_space;  // when set, `ulimit -v` in KiB for the run
+  int timeout_seconds = 60;         // then the run is killed and its status is 124
 };
 
 struct RunResult {
   std::string out;  // standard output
   std::string err;  // standard error
-  int status = -1;  // exit status, or 128 + signal number
+  int status = -1;  // exit status, 128 + signal number, or 124 after the timeout
 };
+
+// True when the programs under test are Windows programs run by wine (the
+// launch command starts with wine or wine64): what depends on POSIX files,
+// devices and permissions cannot be shown there.
+bool on_wine();
+
+// True when E2E_CRLF=1 is set, for programs whose text streams end lines with
+// CR LF. Then run_program and read_text_file check that every "\n" is part of
+// a CR LF, record a test failure for each one that is not, and hand back the
+// text with CR LF made "\n", so that the expected texts hold on every system.
+bool crlf_line_ends();
 
 // The program's path or launch command from the environment variable `name`
 // (set by the test runner), e.g. PLOTWRIGHT. Words are split on blanks, so a
@@ -33,8 +45,10 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
 
 // A fresh, empty folder for one test.
 std::string make_temp_dir();
+// The bytes of a file, as they are.
 std::string read_file(const std::string& path);
-// A text file that a program wrote, with the platform's line ends made "\n".
+// A text file that a program wrote, with the platform's line ends made "\n"
+// (see crlf_line_ends).
 std::string read_text_file(const std::string& path);
 void write_file(const std::string& path, const std::string& data);
 bool file_exists(const std::string& path);
