@@ -4,15 +4,31 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace platform {
 
-// Process set-up at the start of main: a closed pipe must give a write error
-// the program can report, not a silent death by signal.
-void start_program();
+// The arguments in the form the option scan reads them. `argv` points either
+// to the arguments main was given or into `texts`; keep the record where it
+// was returned (a copy would point into the original).
+struct Arguments {
+  int argc = 0;
+  char** argv = nullptr;
+  std::vector<std::string> texts;
+  std::vector<char*> pointers;
+};
 
-// Files by name, in text mode: on Windows every "\n" written becomes CR LF and
-// a CR LF read becomes "\n"; elsewhere bytes pass unchanged. nullptr on failure.
+// Process set-up at the start of main: a closed pipe must give a write error
+// the program can report, not a silent death by signal. Returns the
+// arguments: on Windows the command line's own text in UTF-8, so that a file
+// name of any letters opens the file the user named; elsewhere argc and argv
+// as they came.
+Arguments start_program(int argc, char** argv);
+
+// Files by name (as start_program hands them over), in text mode: on Windows
+// every "\n" written becomes CR LF and a CR LF read becomes "\n"; elsewhere
+// bytes pass unchanged. nullptr on failure.
 std::FILE* open_text_read(const char* name);
 std::FILE* open_text_write(const char* name);
 

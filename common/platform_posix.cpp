@@ -13,10 +13,14 @@
 
 namespace platform {
 
-void start_program() {
+Arguments start_program(int argc, char** argv) {
   // A reader that went away must show up as a failed write, which the
   // programs report, and not end the process without a word.
   signal(SIGPIPE, SIG_IGN);
+  Arguments arguments;
+  arguments.argc = argc;
+  arguments.argv = argv;
+  return arguments;
 }
 
 std::FILE* open_text_read(const char* name) { return std::fopen(name, "r"); }

@@ -6,8 +6,8 @@ namespace common {
 
 int run_program(const Program& program, int argc, char** argv, const std::string& input_name,
                 const std::string& output_name, void (*work)(Input& in, Output& out)) {
-  platform::start_program();
-  scan_options(program, argc, argv);
+  const platform::Arguments arguments = platform::start_program(argc, argv);
+  scan_options(program, arguments.argc, arguments.argv);
   Streams streams = open_streams(program, input_name, output_name);
   Input in = make_input(streams.input, &program, streams.input_label);
   Output out = make_output(streams.output, &program, streams.output_label);

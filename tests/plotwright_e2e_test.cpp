@@ -580,6 +580,7 @@ TEST(Faults, WriteFailuresAreErrors) {
 }
 
 TEST(Faults, ReadErrorsAreErrors) {
+  if (e2e::on_wine()) GTEST_SKIP() << "Windows opens no folder as a file: it reports it missing";
   Folder f;
   ASSERT_EQ(mkdir(f.path("folder").c_str(), 0755), 0);
   const e2e::RunResult r = run_in(f, {"if=folder"});

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -134,6 +135,8 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(request.timeout_seconds);
   bool timed_out = false;
+  bool exited = false;
+  int status = 0;
   while (out_fd >= 0 || err_fd >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -144,10 +147,21 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
       timed_out = true;
       break;
     }
+    // A process that the program started may hold its output open after the
+    // program has ended (wine's services do): the run is over when the
+    // program is and what it wrote has been read.
+    if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
+      exited = true;
+      if (in_fd >= 0) close(in_fd);
+      in_fd = -1;
+    }
     pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    const int ready = poll(fds, 3, static_cast<int>(left.count()));
+    const int ready = poll(fds, 3, exited ? 0 : static_cast<int>(std::min<long>(left.count(), 20)));
     if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
+    if (ready <= 0) {
+      if (exited) break;
+      continue;
+    }
     if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t n =
           write(in_fd, request.stdin_data.data() + written, request.stdin_data.size() - written);
@@ -174,8 +188,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
   for (const int fd : {in_fd, out_fd, err_fd}) {
     if (fd >= 0) close(fd);
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (!exited && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (timed_out) result.status = 124;

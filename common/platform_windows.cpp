@@ -1,0 +1,161 @@
+// The Windows side of the platform layer.
+//
+// The programs work on 8-bit text. Their arguments are taken from the wide
+// command line and kept in UTF-8, and file names go back to the wide file
+// functions, so that a name of any letters opens exactly the file the user
+// named: the narrow arguments would carry only the letters of the ANSI code
+// page and put look-alikes or '?' in place of the others.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <io.h>
+#include <shellapi.h>
+
+#include "platform.hpp"
+
+namespace platform {
+
+namespace {
+
+std::string to_utf8(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.resize(static_cast<std::size_t>(size - 1));
+  return utf8;
+}
+
+// Empty when `text` is not UTF-8, so that no file of another name is opened.
+std::wstring to_wide(const char* text) {
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+  if (size <= 1) return {};
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, wide.data(), size);
+  wide.resize(static_cast<std::size_t>(size - 1));
+  return wide;
+}
+
+// The name as the file functions take it. A path of MAX_PATH characters or
+// more reaches the file system only in its extended form, the full path
+// behind \\?\ (\\?\UNC\ for a share), so a long name is used whole too.
+std::wstring file_path(const char* name) {
+  const std::wstring wide = to_wide(name);
+  if (wide.empty()) return wide;
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size < MAX_PATH) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+std::FILE* open_text(const char* name, const wchar_t* mode) {
+  const std::wstring path = file_path(name);
+  if (path.empty()) return nullptr;
+  return _wfopen(path.c_str(), mode);
+}
+
+bool file_identity(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
+  return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) != 0 &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Keys that are held with another rather than pressed on their own.
+bool is_modifier(WORD key) {
+  switch (key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Arguments start_program(int argc, char** argv) {
+  // A missing disk in a drive must give an error the program reports, not a
+  // dialog box that waits for somebody.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  Arguments arguments;
+  arguments.argc = argc;
+  arguments.argv = argv;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return arguments;
+  for (int i = 0; i < count; ++i) arguments.texts.push_back(to_utf8(wide[i]));
+  LocalFree(wide);
+  for (std::string& text : arguments.texts) arguments.pointers.push_back(text.data());
+  arguments.pointers.push_back(nullptr);
+  arguments.argc = count;
+  arguments.argv = arguments.pointers.data();
+  return arguments;
+}
+
+std::FILE* open_text_read(const char* name) { return open_text(name, L"rt"); }
+
+std::FILE* open_text_write(const char* name) { return open_text(name, L"wt"); }
+
+bool same_file(std::FILE* opened, const char* name) {
+  BY_HANDLE_FILE_INFORMATION in{};
+  const HANDLE in_handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(opened)));
+  if (in_handle == INVALID_HANDLE_VALUE || !file_identity(in_handle, in)) return false;
+  const std::wstring path = file_path(name);
+  if (path.empty()) return false;
+  // Opened only to be looked at: no access asked, every kind of sharing allowed.
+  const HANDLE out_handle =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (out_handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION out{};
+  const bool known = file_identity(out_handle, out);
+  CloseHandle(out_handle);
+  return known && in.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
+         in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow;
+}
+
+std::tm local_time_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm broken{};
+  localtime_s(&broken, &now);
+  return broken;
+}
+
+void wait_for_key() {
+  // The key comes from the console, not from standard input, which may be the
+  // table. A program started without a console has nobody to wait for.
+  const HANDLE console =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  DWORD mode = 0;
+  if (GetConsoleMode(console, &mode)) {
+    // Console input records come one key at a time and are never echoed, so
+    // the console's modes stay as they are. The release of the Enter that
+    // started the program, mouse moves and the like do not count.
+    for (;;) {
+      INPUT_RECORD record{};
+      DWORD got = 0;
+      if (!ReadConsoleInputW(console, &record, 1, &got) || got == 0) break;
+      if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+          !is_modifier(record.Event.KeyEvent.wVirtualKeyCode)) {
+        break;
+      }
+    }
+    // The release of the key, and any key typed with it, must not reach the
+    // next program.
+    FlushConsoleInputBuffer(console);
+  }
+  CloseHandle(console);
+}
+
+}  // namespace platform
