@@ -22,6 +22,9 @@ void abort_with_usage(const Program& program, const std::string& message) {
   if (program.blank_line_after_error) std::fputc('\n', stderr);
   program.write_usage(stderr);
   std::fflush(stderr);
+#ifdef PLOTWRIGHT_FUZZING
+  throw ErrorExit{};
+#endif
   if (program.waits_for_key) platform::wait_for_key();
   std::exit(1);
 }

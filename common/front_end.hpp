@@ -65,6 +65,13 @@ struct Streams {
 // has one, exit status 1. Never returns.
 [[noreturn]] void abort_with_usage(const Program& program, const std::string& message);
 
+#ifdef PLOTWRIGHT_FUZZING
+// In the fuzzing build the error exit throws this once its messages are
+// written, without the key wait, so that one process can run the program
+// on input after input.
+struct ErrorExit {};
+#endif
+
 // printf-style message formatting cut to a buffer capacity (capacity-1 kept).
 std::string cut_message(std::size_t capacity, const char* format, const std::string& value);
 

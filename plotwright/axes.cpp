@@ -29,6 +29,10 @@ void write_axis_ticks(const PlotSettings& s, double step, int low_forced, int hi
                       double low, double high, double scale, Mark mark, Number number) {
   if (!(step > 0)) return;
   double t = low_forced ? std::ceil(low / step) * step : low;
+  // A forced limit so far below zero that low / step overflows puts the first
+  // tick at minus infinity, where no tick can be drawn: the loop would write
+  // that one tick as "-inf".
+  if (!std::isfinite(t)) return;
   const double bound = high_forced ? (std::floor(high / step) + 0.5) * step : high + 0.5 * step;
   while (t < bound) {
     const double start = t;

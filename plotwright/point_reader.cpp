@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "number_scan.hpp"
 
@@ -11,21 +12,19 @@ namespace plotwright {
 
 namespace {
 
-// Points are handed out from large blocks: a table of millions of points
-// costs little more than the points themselves. Blocks are never freed; the
-// list lives until the program ends.
+// The free part of the newest block.
 struct PointPool {
   Point* next = nullptr;
   Point* end = nullptr;
 };
 
-constexpr std::size_t points_per_block = 1 << 16;
-
-Point* new_point(PointPool& pool) {
+Point* new_point(PointPool& pool, PointList& list) {
   if (pool.next == pool.end) {
-    void* block = std::malloc(points_per_block * sizeof(Point));
+    std::unique_ptr<PointBlock> block(new (std::nothrow) PointBlock);
     if (block == nullptr) fail("System memory is low");
-    pool.next = static_cast<Point*>(block);
+    block->previous = std::move(list.blocks);
+    list.blocks = std::move(block);
+    pool.next = list.blocks->points;
     pool.end = pool.next + points_per_block;
   }
   return pool.next++;
@@ -51,14 +50,14 @@ PointList read_points(common::Input& in, PlotWindow& bounds) {
   double x = 0.0;
   double y = 0.0;
   if (!read_pair(in, token, x, y)) fail("Input file is empty");
-  Point* tail = new_point(pool);
+  Point* tail = new_point(pool, list);
   *tail = {x, y, nullptr};
   list.head = tail;
   list.point_count = 1;
   bool bounded = std::isfinite(x) && std::isfinite(y);
   if (bounded) bounds = {x, x, y, y};
   while (read_pair(in, token, x, y)) {
-    Point* point = new_point(pool);
+    Point* point = new_point(pool, list);
     *point = {x, y, nullptr};
     tail->next = point;
     tail = point;

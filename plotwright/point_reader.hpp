@@ -3,7 +3,9 @@
 // a number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "input.hpp"
 #include "plot_window.hpp"
@@ -17,9 +19,20 @@ struct Point {
   Point* next;
 };
 
+// Points are kept in large blocks: a table of millions of points costs
+// little more than the points themselves. A block with its link and the
+// allocator's own header fills 2 MiB of pages exactly.
+inline constexpr std::size_t points_per_block = (std::size_t{1} << 21) / sizeof(Point) - 1;
+
+struct PointBlock {
+  std::unique_ptr<PointBlock> previous;  // the block filled before this one
+  Point points[points_per_block];
+};
+
 struct PointList {
   Point* head = nullptr;
   std::int32_t point_count = 0;
+  std::unique_ptr<PointBlock> blocks;  // the storage of the points, the newest block first
 };
 
 // Reads the whole table into a list and finds the data bounds. A pair with a
