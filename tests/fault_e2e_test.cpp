@@ -357,6 +357,7 @@ TEST_P(FaultRuns, ADecimalCommaLocaleChangesNothing) {
 }
 
 TEST_P(FaultRuns, TenThousandArgumentsAreAllScanned) {
+  if (e2e::on_wine()) GTEST_SKIP() << "Windows holds a command line of 32767 characters at most";
   const Program& p = GetParam();
   const std::string table = p.table(3);
   // Options given again and again: the leftmost of each is scanned last and
@@ -415,6 +416,7 @@ TEST_P(FaultRuns, AValueOfAMegabyteIsTakenWholeAndItsMessageCut) {
 
 // An axis name of a megabyte is cut to 1023 characters.
 TEST(FaultsPlotwright, AnAxisNameOfAMegabyteIsCut) {
+  if (e2e::on_wine()) GTEST_SKIP() << "Windows holds a command line of 32767 characters at most";
   const std::string table = point_table(3);
   const std::string name(longest_argument() - 3, 'x');
   const std::string expected = plain_output(plotwright, table, {"xl=" + name.substr(0, 1023)});
