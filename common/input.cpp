@@ -10,12 +10,19 @@ Input make_input(std::FILE* file, const Program* program, std::string label) {
   in.file = file;
   in.program = program;
   in.label = std::move(label);
-  in.buffer.resize(input_block_size);
+  in.buffer.resize(input_block_size + input_padding);
   in.next = in.end = in.buffer.data();
   return in;
 }
 
 namespace {
+
+// The buffer holds `size` characters not yet taken; the stop mark goes behind them.
+void mark_end(Input& in, std::size_t size) {
+  in.buffer[size] = 0;
+  in.next = in.buffer.data();
+  in.end = in.next + size;
+}
 
 // The stream gave nothing more: its end, or a read error, which ends the run
 // when the input belongs to a program.
@@ -32,9 +39,8 @@ void note_end(Input& in) {
 
 bool refill(Input& in) {
   if (in.at_end) return false;
-  const std::size_t got = std::fread(in.buffer.data(), 1, in.buffer.size(), in.file);
-  in.next = in.buffer.data();
-  in.end = in.next + got;
+  const std::size_t got = std::fread(in.buffer.data(), 1, input_block_size, in.file);
+  mark_end(in, got);
   if (got > 0) return true;
   note_end(in);
   return false;
@@ -44,10 +50,8 @@ void top_up(Input& in) {
   if (in.at_end) return;
   const std::size_t left = static_cast<std::size_t>(in.end - in.next);
   std::memmove(in.buffer.data(), in.next, left);
-  in.next = in.buffer.data();
-  in.end = in.next + left;
-  const std::size_t got = std::fread(in.buffer.data() + left, 1, in.buffer.size() - left, in.file);
-  in.end += got;
+  const std::size_t got = std::fread(in.buffer.data() + left, 1, input_block_size - left, in.file);
+  mark_end(in, left + got);
   if (got == 0) note_end(in);
 }
 
@@ -66,6 +70,29 @@ bool read_line(Input& in, std::string& line) {
     in.next = in.end;
   }
   return !line.empty();
+}
+
+bool take_line(Input& in, std::string& spill, std::string_view& line) {
+  for (;;) {
+    const auto left = static_cast<std::size_t>(in.end - in.next);
+    if (const void* newline = std::memchr(in.next, '\n', left)) {
+      const char* const stop = static_cast<const char*>(newline) + 1;
+      line = std::string_view(in.next, static_cast<std::size_t>(stop - in.next));
+      in.next = stop;
+      return true;
+    }
+    if (in.at_end) {
+      line = std::string_view(in.next, left);
+      in.next = in.end;
+      return left > 0;
+    }
+    if (left == input_block_size) {
+      if (!read_line(in, spill)) return false;
+      line = spill;
+      return true;
+    }
+    top_up(in);
+  }
 }
 
 }  // namespace common

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "front_end.hpp"
@@ -13,11 +14,14 @@ namespace common {
 
 struct Input {
   std::FILE* file = nullptr;
-  std::vector<char> buffer;    // the last block read
+  std::vector<char> buffer;    // the last block read, and room for the stop mark
   const char* next = nullptr;  // the first character not yet taken
-  const char* end = nullptr;   // one past the last character read
-  bool at_end = false;         // the stream has no more characters
-  bool failed = false;         // reading stopped on an error, not at the end
+  // One past the last character read. A zero byte, the stop mark, always stands
+  // here, and a few readable bytes follow it: a scan over digits or blanks stops
+  // at the mark without comparing pointers, and may load a few bytes at a time.
+  const char* end = nullptr;
+  bool at_end = false;  // the stream has no more characters
+  bool failed = false;  // reading stopped on an error, not at the end
   // When set, a read error ends the run through this program's error exit,
   // naming `label` (the file name, or "stdin").
   const Program* program = nullptr;
@@ -25,6 +29,9 @@ struct Input {
 };
 
 inline constexpr std::size_t input_block_size = 1 << 18;
+
+// The bytes behind the last character read: the stop mark and what follows it.
+inline constexpr std::size_t input_padding = 16;
 
 Input make_input(std::FILE* file, const Program* program, std::string label);
 
@@ -47,5 +54,10 @@ inline void advance(Input& in) { ++in.next; }
 // Reads one whole line, its line end included when it has one, into `line`.
 // False when the input had no character left.
 bool read_line(Input& in, std::string& line);
+
+// Takes one whole line as read_line does, and gives its characters where they
+// lie: in the buffer, valid until the next read, or in `spill` when the line is
+// longer than the buffer holds.
+bool take_line(Input& in, std::string& spill, std::string_view& line);
 
 }  // namespace common

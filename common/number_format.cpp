@@ -1,5 +1,6 @@
 #include "number_format.hpp"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -45,13 +46,6 @@ constexpr char digit_pairs[] =
     "8081828384858687888990919293949596979899";
 
 void put_pair(char* out, std::uint64_t n) { std::memcpy(out, digit_pairs + 2 * n, 2); }
-
-// Six digits of n < 1000000, leading zeros included.
-void put_six(char* out, std::uint64_t n) {
-  put_pair(out, n / 10000);
-  put_pair(out + 2, n / 100 % 100);
-  put_pair(out + 4, n % 100);
-}
 
 unsigned digit_count(std::uint64_t n) {
   unsigned count = 1;
@@ -115,78 +109,225 @@ bool millionths(const Parts& parts, std::uint64_t& n) {
   return true;
 }
 
-constexpr std::uint64_t powers_of_ten[] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
+// 1 when a whole number q with the fraction behind it, given as its top 64
+// bits and whether any bit below them is set, rounds up: above one half, or
+// exactly one half with q odd (ties go to the even neighbour). Worked out
+// without a branch, as the fraction goes either way at random.
+std::uint64_t round_up(std::uint64_t fraction, bool below, std::uint64_t q) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  const auto above = static_cast<std::uint64_t>(fraction > half);
+  const auto tie = static_cast<std::uint64_t>(fraction == half);
+  return above | (tie & (static_cast<std::uint64_t>(below) | (q & 1)));
+}
 
-// %g with six significant digits for values whose decimal exponent X after
-// rounding lies in [-4, 5]: the value rounded to 5 - X decimals, trailing zeros
-// and a bare point dropped. Returns nullptr for any other value.
-char* put_general_plain(char* out, const Parts& parts) {
-  if (parts.biased == 0) return nullptr;
-  const Binary b = binary_of(parts);
+// The six digits of n < 1000000, leading zeros included, as characters with
+// the first in the lowest byte. n * 429497 / 2^32 is n / 10^4 with an error
+// below 10^-4 * n / 1.5e6; the low 32 bits then hold the rest as a fraction,
+// and each product by 100 moves the next two digits above them, exactly
+// enough for all six.
+std::uint64_t six_digit_word(std::uint64_t n) {
+  std::uint64_t f = n * 429497;
+  std::uint16_t pair;
+  std::memcpy(&pair, digit_pairs + 2 * (f >> 32), 2);
+  std::uint64_t word = pair;
+  f = (f & 0xffffffff) * 100;
+  std::memcpy(&pair, digit_pairs + 2 * (f >> 32), 2);
+  word |= std::uint64_t{pair} << 16;
+  f = (f & 0xffffffff) * 100;
+  std::memcpy(&pair, digit_pairs + 2 * (f >> 32), 2);
+  return word | (std::uint64_t{pair} << 32);
+}
+
+void put_word(char* out, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &word, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(word >> (8 * i));
+  }
+}
+
+// n millionths with six decimals.
+char* put_millionths(char* out, std::uint64_t n) {
+  const std::uint64_t whole = n / 1000000;
+  const std::uint64_t fraction = n - whole * 1000000;
+  if (whole < 10) {
+    *out++ = static_cast<char>('0' + whole);
+  } else if (whole < 100) {
+    put_pair(out, whole);
+    out += 2;
+  } else if (whole < 1000) {
+    *out = static_cast<char>('0' + whole / 100);
+    put_pair(out + 1, whole % 100);
+    out += 3;
+  } else {
+    out = put_integer(out, whole);
+  }
+  put_word(out, (six_digit_word(fraction) << 8) | '.');
+  return out + 7;
+}
+
+// 10^0 to 10^19.
+constexpr auto powers_of_ten = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The smallest double at least 10^j, for j from -14 to 6: |v| >= 10^j exactly
+// when |v| is at least this.
+constexpr double tens_from_above[] = {0x1.6849b86a12b9cp-47,
+                                      0x1.c25c268497682p-44,
+                                      0x1.19799812dea12p-40,
+                                      0x1.5fd7fe1796496p-37,
+                                      0x1.b7cdfd9d7bdbbp-34,
+                                      0x1.12e0be826d695p-30,
+                                      0x1.5798ee2308c3ap-27,
+                                      0x1.ad7f29abcaf49p-24,
+                                      0x1.0c6f7a0b5ed8ep-20,
+                                      0x1.4f8b588e368f1p-17,
+                                      0x1.a36e2eb1c432dp-14,
+                                      0x1.0624dd2f1a9fcp-10,
+                                      0x1.47ae147ae147bp-7,
+                                      0x1.999999999999ap-4,
+                                      1e0,
+                                      1e1,
+                                      1e2,
+                                      1e3,
+                                      1e4,
+                                      1e5,
+                                      1e6};
+constexpr int lowest_ten = -14;
+
+// The six significant digits that %g shows of a finite nonzero value, and the
+// decimal exponent X: |v| rounded is n * 10^(X - 5) with n in [100000, 999999].
+// False when the value lies outside what this handles, 1e-14 <= |v| < 1e6.
+bool six_digits(std::uint64_t bits, std::uint64_t& n, int& exponent) {
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   // floor(log10(2^x)) for the value's power of two 2^x <= |v|; the decimal
-  // exponent is this or one more.
-  const int x = parts.biased - 1023;
-  const int low = (x * 78913) >> 18;
-  int decimals = 5 - low;
-  if (decimals < 0 || decimals > 10 || b.e >= 0 || -b.e > 127) return nullptr;
-  // m * 10^10 < 2^87: exact.
-  std::uint64_t n =
-      static_cast<std::uint64_t>(shift_round(Wide{b.m} * powers_of_ten[decimals], -b.e));
-  if (n >= 1000000) {
-    // One digit too many: the decimal exponent is low + 1. A value that rounds
-    // up to 10^(low + 1) gives 100000 again with one decimal less.
-    if (--decimals < 0) return nullptr;
-    if (n == 1000000) {
-      n = 100000;
-    } else {
-      n = static_cast<std::uint64_t>(shift_round(Wide{b.m} * powers_of_ten[decimals], -b.e));
-    }
+  // exponent is this or one more, as a comparison tells.
+  const int x = biased - 1023;
+  int low = (x * 78913) >> 18;
+  if (low < lowest_ten - 1 || low > 5) return false;
+  const double magnitude = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63));
+  low += magnitude >= tens_from_above[low + 1 - lowest_ten] ? 1 : 0;
+  const int decimals = 5 - low;
+  if (decimals < 0 || decimals > 19) return false;
+  // |v| * 10^decimals lies in [10^5, 10^6): its whole part q and its fraction,
+  // kept as 64 bits and whether any bit below them is set. m * 10^19 < 2^117:
+  // exact.
+  const int k = 52 - x;  // |v| = m * 2^-k, 33 <= k <= 99 here
+  const Wide p = Wide{(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)} *
+                 powers_of_ten[decimals];
+  const auto hi = static_cast<std::uint64_t>(p >> 64);
+  const auto lo = static_cast<std::uint64_t>(p);
+  std::uint64_t q;
+  std::uint64_t fraction;
+  bool below = false;
+  if (k < 64) {
+    q = (hi << (64 - k)) | (lo >> k);
+    fraction = lo << (64 - k);
+  } else if (k == 64) {
+    q = hi;
+    fraction = lo;
+  } else {
+    q = hi >> (k - 64);
+    fraction = (hi << (128 - k)) | (lo >> (k - 64));
+    below = (lo << (128 - k)) != 0;
   }
-  if (decimals > 9) return nullptr;
+  n = q + round_up(fraction, below, q);
+  exponent = low;
+  if (n == 1000000) {
+    // Rounded up to the next power of ten.
+    n = 100000;
+    ++exponent;
+  }
+  return true;
+}
 
-  if (parts.negative) *out++ = '-';
-  char digits[6];
-  put_six(digits, n);
-  // Trailing zeros of the decimals are dropped; the first digit is never zero.
-  std::size_t kept = 6;
-  while (digits[kept - 1] == '0') --kept;
-  if (decimals <= 5) {
-    const auto whole = static_cast<std::size_t>(6 - decimals);
-    std::memcpy(out, digits, whole);
-    out += whole;
-    if (kept > whole) {
-      *out++ = '.';
-      std::memcpy(out, digits + whole, kept - whole);
-      out += kept - whole;
+// The word of up to seven characters with a point put in after the first
+// `whole` of them (whole < 7).
+std::uint64_t with_point(std::uint64_t word, int whole) {
+  const std::uint64_t front = (std::uint64_t{1} << (8 * whole)) - 1;
+  return (word & front) | (std::uint64_t{'.'} << (8 * whole)) | ((word & ~front) << 8);
+}
+
+// %g of a value that six_digits took: the digits with trailing zeros dropped,
+// as a plain number for exponents -4 to 5 and with an exponent otherwise.
+char* put_general_digits(char* out, bool negative, std::uint64_t n, int exponent) {
+  *out = '-';
+  out += negative ? 1 : 0;
+  const std::uint64_t word = six_digit_word(n);
+  // The digits kept: up to the last one that is not zero. The first never is.
+  const int kept = 8 - std::countl_zero(word ^ 0x303030303030) / 8;
+  if (exponent >= 0 && exponent <= 5) {
+    const int whole = exponent + 1;
+    if (kept <= whole) {
+      put_word(out, word);
+      return out + whole;
     }
-    return out;
+    put_word(out, with_point(word, whole));
+    return out + kept + 1;
   }
-  const auto zeros = static_cast<std::size_t>(decimals - 6);
-  std::memcpy(out, "0.000", 2 + zeros);
-  out += 2 + zeros;
-  std::memcpy(out, digits, kept);
-  return out + kept;
+  if (exponent < 0 && exponent >= -4) {
+    const int zeros = -exponent - 1;
+    std::memcpy(out, "0.000", 5);
+    put_word(out + 2 + zeros, word);
+    return out + 2 + zeros + kept;
+  }
+  if (kept == 1) {
+    *out++ = static_cast<char>(word);
+  } else {
+    put_word(out, with_point(word, 1));
+    out += kept + 1;
+  }
+  // six_digits takes exponents of two digits only.
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  put_pair(out, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
+  return out + 2;
 }
 
 #endif  // __SIZEOF_INT128__
 
-}  // namespace
-
-char* put_fixed6(char* out, double v) {
+// put_fixed6 for what its common path leaves: inf, nan, tiny and large values.
+[[gnu::noinline]] char* put_fixed6_rest(char* out, double v) {
   const Parts parts = split(v);
   if (parts.biased == 0x7ff) return put_inf_or_nan(out, parts);
 #ifdef __SIZEOF_INT128__
   std::uint64_t n;
   if (millionths(parts, n)) {
     if (parts.negative) *out++ = '-';
-    out = put_integer(out, n / 1000000);
-    *out = '.';
-    put_six(out + 1, n % 1000000);
-    return out + 7;
+    return put_millionths(out, n);
   }
 #endif
   return std::to_chars(out, room_end(out), v, std::chars_format::fixed, 6).ptr;
+}
+
+}  // namespace
+
+char* put_fixed6(char* out, double v) {
+#ifdef __SIZEOF_INT128__
+  // The common case, 2^-18 <= |v| < 2^43: |v| * 10^6 = m * 15625 * 2^-k with
+  // 4 <= k < 64, whose whole part and fraction each fit in 64 bits.
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int k = 1069 - static_cast<int>((bits >> 52) & 0x7ff);
+  if (k >= 4 && k < 64) {
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const Wide p = Wide{m} * 15625;
+    const auto hi = static_cast<std::uint64_t>(p >> 64);
+    const auto lo = static_cast<std::uint64_t>(p);
+    std::uint64_t n = (hi << (64 - k)) | (lo >> k);
+    // The fraction in 64 bits.
+    n += round_up(lo << (64 - k), false, n);
+    *out = '-';
+    return put_millionths(out + (bits >> 63), n);
+  }
+#endif
+  return put_fixed6_rest(out, v);
 }
 
 char* put_general6(char* out, double v) {
@@ -198,7 +339,11 @@ char* put_general6(char* out, double v) {
     return out + 1;
   }
 #ifdef __SIZEOF_INT128__
-  if (char* end = put_general_plain(out, parts)) return end;
+  std::uint64_t n;
+  int exponent;
+  if (six_digits(std::bit_cast<std::uint64_t>(v), n, exponent)) {
+    return put_general_digits(out, parts.negative, n, exponent);
+  }
 #endif
   return std::to_chars(out, room_end(out), v, std::chars_format::general, 6).ptr;
 }

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "output.hpp"
+#include "test_streams.hpp"
+
 namespace {
 
 using Put = char* (*)(char*, double);
@@ -24,11 +27,16 @@ std::string printed(const char* format, double v) {
 }
 
 std::string put(Put function, double v) {
-  // A filled buffer shows a stray terminator or a write past the returned end.
-  char text[common::number_text_room];
+  // A filled buffer shows a write past the returned end and the scratch bytes
+  // allowed behind it.
+  char text[common::number_text_room + 64];
   std::memset(text, '#', sizeof text);
   const char* end = function(text, v);
-  EXPECT_EQ(*end, '#') << "wrote past the end for " << printed("%a", v);
+  EXPECT_LE(end + common::number_scratch, text + common::number_text_room);
+  const std::string behind(end + common::number_scratch,
+                           static_cast<const char*>(text) + sizeof text);
+  EXPECT_EQ(behind, std::string(behind.size(), '#'))
+      << "wrote past the end for " << printed("%a", v);
   return std::string(static_cast<const char*>(text), end);
 }
 
@@ -136,6 +144,27 @@ std::vector<double> general_boundaries() {
   return values;
 }
 
+// Values lying exactly halfway between two texts of six significant digits:
+// N * 10^(X - 6) for a seven-digit N ending in 5, exact in binary when
+// 5^(6 - X) divides N, so that the value is t * 2^(X - 6) for t = N / 5^(6 - X).
+std::vector<double> general_ties() {
+  std::mt19937_64 random(6);
+  std::vector<double> values;
+  std::int64_t five_power = 5;
+  for (int x = 5; x >= -4; --x, five_power *= 5) {
+    const std::int64_t lowest = (1000000 + five_power - 1) / five_power;
+    const std::int64_t highest = 9999999 / five_power;
+    std::uniform_int_distribution<std::int64_t> pick(lowest, highest);
+    for (int i = 0; i < 300 && lowest <= highest; ++i) {
+      const std::int64_t t = pick(random) | 1;  // odd: N ends in 5
+      if (t > highest) continue;
+      add_around(values, std::ldexp(static_cast<double>(t), x - 6), 1);
+    }
+  }
+  add_negatives(values);
+  return values;
+}
+
 std::vector<double> edge_values() {
   std::vector<double> values = {0.0,
                                 DBL_MAX,
@@ -147,7 +176,8 @@ std::vector<double> edge_values() {
                                 from_bits(0x000fffffffffffff)};
   std::mt19937_64 random(5);
   for (int i = 0; i < 1000; ++i) values.push_back(from_bits(random() & 0x000fffffffffffff));
-  for (const int power : {20, 30, 40, 43, 44, 45, 50, 52, 53, 54, 63, 64, 65, 100}) {
+  for (const int power :
+       {-50, -19, -18, -17, -14, 20, 30, 40, 43, 44, 45, 50, 52, 53, 54, 63, 64, 65, 100}) {
     add_around(values, std::ldexp(1.0, power), 8);
   }
   // The largest millionths that fit in 64 bits.
@@ -184,6 +214,7 @@ TEST(PutGeneral6, MatchesPrintfOnCoordinates) {
 TEST(PutGeneral6, MatchesPrintfOnBoundariesAndTies) {
   expect_as_printf(common::put_general6, "%g", general_boundaries());
   expect_as_printf(common::put_general6, "%g", fixed_ties());
+  expect_as_printf(common::put_general6, "%g", general_ties());
 }
 
 TEST(PutGeneral6, MatchesPrintfOnEdges) {
@@ -239,6 +270,20 @@ TEST(NumberFormat, WritesTheExpectedTexts) {
 TEST(NumberFormat, FitsTheLongestTextsInTheRoom) {
   EXPECT_EQ(put(common::put_fixed6, -DBL_MAX).size(), 317u);
   EXPECT_LT(put(common::put_fixed6, -DBL_MAX).size(), common::number_text_room);
+}
+
+// A number may end past the limit of the output block, in the room behind it;
+// a long text after it must still go out whole and in order.
+TEST(Output, KeepsALongTextAfterANumberThatEndsPastTheBlock) {
+  const std::string filler(common::output_block_size - 1, 'f');
+  const std::string text(3 * common::output_slack, 't');
+  const std::string written = test_streams::output_of([&](common::Output& out) {
+    common::put_text(out, filler);
+    common::put_fixed(out, -DBL_MAX);
+    common::put_text(out, text);
+    common::put_char(out, '\n');
+  });
+  EXPECT_EQ(written, filler + printed("%f", -DBL_MAX) + text + "\n");
 }
 
 }  // namespace

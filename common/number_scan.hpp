@@ -26,6 +26,9 @@ inline bool is_hex_digit(int c) {
 // advance() takes it. Input and CharSource below are the two sources.
 struct CharSource {
   const char* next;  // zero-terminated text
+  // The seven bytes behind the terminator may be read too, as in a larger
+  // buffer: numbers are then read eight characters at a time.
+  bool padded = false;
 };
 inline int peek(CharSource& s) { return *s.next ? static_cast<unsigned char>(*s.next) : -1; }
 inline void advance(CharSource& s) { ++s.next; }

@@ -137,6 +137,112 @@ TEST(ScanLf, AgreesWithTheLibraryOnRandomTexts) {
   }
 }
 
+// Mantissas of up to 19 significant digits are read by the exact fast paths
+// (one product or quotient of doubles, or two 64-bit products), longer ones by
+// from_chars: the texts here lie on both sides of each limit.
+TEST(ScanLf, ReadsManyDigitMantissasAsTheLibraryDoes) {
+  std::mt19937_64 rng(23);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(15, 21);
+  std::uniform_int_distribution<int> exponent(-360, 330);
+  std::uniform_int_distribution<int> near_limit(-25, 25);
+  for (int i = 0; i < 60000; ++i) {
+    std::string mantissa(static_cast<std::size_t>(length(rng)), '0');
+    for (char& c : mantissa) c = static_cast<char>('0' + digit(rng));
+    mantissa[0] = static_cast<char>('1' + digit(rng) % 9);
+    const std::size_t point = static_cast<std::size_t>(digit(rng)) % mantissa.size();
+    std::string text = mantissa.substr(0, point) + "." + mantissa.substr(point);
+    if (i % 4 == 1) text = "0.000" + mantissa;  // leading zeros do not count
+    if (i % 4 == 2) text = "-" + text;
+    const int e = (i % 3 == 0) ? near_limit(rng) : exponent(rng);
+    expect_same(text + "e" + std::to_string(e));
+    expect_same(text);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(ScanLf, ReadsTheEdgesOfTheFastPathsAsTheLibraryDoes) {
+  const char* cases[] = {
+      // 2^53 and its neighbours, with and without a tie to break.
+      "9007199254740992",
+      "9007199254740993",
+      "9007199254740994",
+      "9007199254740995",
+      "9007199254740993e22",
+      "9007199254740993e-22",
+      "9007199254740992e23",
+      "1e22",
+      "1e23",
+      "1e-22",
+      "1e-23",
+      "123456789012345678e22",
+      "123456789012345678e-22",
+      // 19 and 20 significant digits.
+      "9999999999999999999",
+      "18446744073709551615",
+      "18446744073709551616",
+      "1844674407370955161.5",
+      "0.00000000000000000000009999999999999999999",
+      "00000000000000000000012345678901234567890",
+      // Ties and near ties between two doubles.
+      "2.0000000000000004440892098500626",
+      "2.0000000000000004440892098500627",
+      "1.00000000000000011102230246251565404236316680908203125",
+      "1.00000000000000011102230246251565404236316680908203124",
+      "1.00000000000000011102230246251565404236316680908203126",
+      // Subnormal results and the smallest ones, the largest double and past it.
+      "4.9406564584124654e-324",
+      "2.4703282292062328e-324",
+      "2.4703282292062327e-324",
+      "1e-320",
+      "2.2250738585072011e-308",
+      "2.2250738585072014e-308",
+      "2.225073858507201e-308",
+      "1.7976931348623157e308",
+      "1.7976931348623158e308",
+      "1.797693134862316e308",
+      "5e-324",
+      "3e-324",
+      "1e-400",
+      "1e400",
+      "123456789e-330",
+      "123456789e300",
+      // Exponents with many digits.
+      "1e0000000000000000000000000000001",
+      "0.1e-0000000000000000000000002",
+      "1e99999999999",
+      "1e-99999999999",
+      "0e99999999999",
+  };
+  for (const char* text : cases) {
+    expect_same(text);
+    expect_same(std::string("-") + text);
+  }
+}
+
+// A text that lies in a larger buffer is read eight characters at a time: the
+// bytes behind its end must not count, whatever they are.
+TEST(ScanLf, ReadsPaddedTextsAsTheLibraryDoes) {
+  std::mt19937_64 rng(31);
+  const std::string alphabet = "0123456789012345678901234567890123456789.+-eExi ";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(1, 24);
+  for (int i = 0; i < 100000; ++i) {
+    std::string text;
+    for (int n = length(rng); n > 0; --n) text += alphabet[pick(rng)];
+    std::string buffer = text + '\0' + "12345678";
+    const Reading lib = by_library(text.c_str());
+    common::CharSource src{buffer.c_str(), true};
+    std::string token;
+    double v = 0;
+    const bool ok = common::scan_lf(src, v, token);
+    ASSERT_EQ(ok, lib.converted) << '"' << text << '"';
+    if (!ok) continue;
+    ASSERT_TRUE(same_value(v, lib.value)) << '"' << text << '"';
+    ASSERT_EQ(src.next - buffer.c_str(), lib.taken) << '"' << text << '"';
+  }
+}
+
 // The same random texts read from a stream, where plain numbers are read in
 // place in the buffer: each read takes what fscanf takes, up to the first
 // failure.
@@ -215,6 +321,46 @@ TEST(ScanLf, ReadsAStreamAsFscanfDoes) {
   EXPECT_FALSE(in.failed);
   std::fclose(ours_file);
   std::fclose(lib_file);
+}
+
+// Numbers that end at, cross or just miss the end of a read block, each read
+// as fscanf reads the same stream.
+TEST(ScanLf, ReadsNumbersAtTheEdgeOfABlockAsFscanfDoes) {
+  const char* numbers[] = {"1",
+                           "-0.25",
+                           "12345.678901",
+                           "1e5",
+                           "1e",
+                           "1e+",
+                           "0x1p3",
+                           "9007199254740993e-3",
+                           "inf",
+                           "nan",
+                           "-.5e-1",
+                           "123456789012345678901234567890e-10",
+                           "0.1234567890123456789"};
+  for (const char* number : numbers) {
+    for (std::size_t before = 0; before < 24; ++before) {
+      std::string table(common::input_block_size - before, ' ');
+      table += number;
+      table += " 7 ";
+      table += number;
+      std::FILE* ours_file = test_streams::reading(table);
+      std::FILE* lib_file = test_streams::reading(table);
+      common::Input in = common::make_input(ours_file, nullptr, "");
+      std::string token;
+      for (int count = 0;; ++count) {
+        double ours = 0, lib = 0;
+        const bool ours_ok = common::scan_lf(in, ours, token);
+        const bool lib_ok = std::fscanf(lib_file, "%lf", &lib) == 1;
+        ASSERT_EQ(ours_ok, lib_ok) << number << " at " << before << ", number " << count;
+        if (!lib_ok) break;
+        ASSERT_TRUE(same_value(ours, lib)) << number << " at " << before << ", number " << count;
+      }
+      std::fclose(ours_file);
+      std::fclose(lib_file);
+    }
+  }
 }
 
 }  // namespace

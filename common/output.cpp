@@ -9,7 +9,7 @@ Output make_output(std::FILE* file, const Program* program, std::string label) {
   out.file = file;
   out.program = program;
   out.label = std::move(label);
-  out.buffer.resize(output_block_size + number_text_room);
+  out.buffer.resize(output_block_size + output_slack);
   out.next = out.buffer.data();
   out.limit = out.next + output_block_size;
   return out;

@@ -28,6 +28,10 @@ struct Output {
 
 inline constexpr std::size_t output_block_size = 1 << 18;
 
+// The room that make_room leaves at `next`: enough for a few numbers and the
+// characters between them without another check.
+inline constexpr std::size_t output_slack = 4 * number_text_room;
+
 Output make_output(std::FILE* file, const Program* program, std::string label);
 
 // Marks the output failed and, when it has a program, ends the run.
@@ -41,7 +45,8 @@ inline void make_room(Output& out) {
 }
 
 inline void put_text(Output& out, std::string_view text) {
-  if (text.size() > static_cast<std::size_t>(out.limit - out.next)) {
+  // A number may have ended past the limit, in the slack.
+  if (out.next >= out.limit || text.size() > static_cast<std::size_t>(out.limit - out.next)) {
     flush_output(out);
     if (text.size() > static_cast<std::size_t>(out.limit - out.next)) {
       if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size())

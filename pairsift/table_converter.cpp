@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "number_scan.hpp"
 
@@ -33,11 +35,22 @@ double power_of_ten(int exponent) {
   return powers[static_cast<std::size_t>(exponent - lowest)];
 }
 
-}  // namespace
+// The first "*10^" at or after p. The search ends at the terminator, and also
+// at white space when `within_token`.
+const char* find_suffix(const char* p, bool within_token) {
+  for (;; ++p) {
+    const char c = *p;
+    if (c == '*') {
+      if (p[1] == '1' && p[2] == '0' && p[3] == '^') return p;
+    } else if (c == 0 || (within_token && is_space(c))) {
+      return nullptr;
+    }
+  }
+}
 
-bool scan_exponent(const char* text, int& exponent) {
-  const char* p = text;
-  while (is_space(*p)) ++p;
+// "%d" at p without white space before it: a sign, digits, saturated to the
+// range of an int. False when no digit follows; `end` is past the digits.
+bool scan_int(const char* p, int& value, const char*& end) {
   bool negative = false;
   if (*p == '+' || *p == '-') {
     negative = *p == '-';
@@ -50,30 +63,76 @@ bool scan_exponent(const char* text, int& exponent) {
   for (; common::is_digit(static_cast<unsigned char>(*p)); ++p) {
     if (magnitude < beyond) magnitude = magnitude * 10 + (*p - '0');
   }
-  const long long value = negative ? -magnitude : magnitude;
-  if (value > INT_MAX) {
-    exponent = INT_MAX;
-  } else if (value < INT_MIN) {
-    exponent = INT_MIN;
+  end = p;
+  const long long signed_value = negative ? -magnitude : magnitude;
+  if (signed_value > INT_MAX) {
+    value = INT_MAX;
+  } else if (signed_value < INT_MIN) {
+    value = INT_MIN;
   } else {
-    exponent = static_cast<int>(value);
+    value = static_cast<int>(signed_value);
   }
   return true;
 }
 
-double parse_scaled_number(const char* text, std::string& scratch) {
-  common::CharSource source{text};
+struct Scaled {
+  double value;
+  // Past the characters looked at from the text's start: within a token, these
+  // are all the token's own.
+  const char* end;
+};
+
+// parse_scaled_number of `text`. `within_token`: the text is the line from
+// its first token on, and only that token counts, as if it stood alone.
+// `padded`: the text lies in a larger buffer, as CharSource takes it.
+Scaled scaled_number(const char* text, bool within_token, bool padded, std::string& scratch) {
+  common::CharSource source{text, padded};
   double number = 0.0;
-  if (!common::scan_lf(source, number, scratch)) return 0.0;
+  if (!common::scan_lf(source, number, scratch)) return {0.0, text};
   // The suffix counts wherever it stands in the text, also past other
-  // characters after the number ("2.5abc*10^2" is 250).
-  const char* at = std::strstr(text, suffix);
-  if (at == nullptr) return number;
+  // characters after the number ("2.5abc*10^2" is 250). No character of the
+  // number can begin one, so the search starts behind it.
+  const char* at = find_suffix(source.next, within_token);
+  if (at == nullptr) {
+    // Within a token the search ended at the token's end.
+    if (!within_token) return {number, source.next};
+    const char* end = source.next;
+    while (*end != 0 && !is_space(*end)) ++end;
+    return {number, end};
+  }
   const char* after = at + suffix_length;
-  int exponent = 1;
   if (*after == '(') ++after;
-  scan_exponent(after, exponent);
-  return power_of_ten(exponent) * number;
+  int exponent = 1;
+  const char* end = after;
+  if (within_token) {
+    // White space would end the token: no exponent then.
+    scan_int(after, exponent, end);
+  } else {
+    while (is_space(*after)) ++after;
+    scan_int(after, exponent, end);
+  }
+  return {power_of_ten(exponent) * number, end};
+}
+
+// The remainder of a line as line_remainder finds it, when the characters
+// before p hold no blank.
+const char* remainder_from(const char* p) {
+  while (*p != ' ' && *p != 0) ++p;
+  while (*p == ' ') ++p;
+  return p;
+}
+
+}  // namespace
+
+bool scan_exponent(const char* text, int& exponent) {
+  const char* p = text;
+  while (is_space(*p)) ++p;
+  const char* end = nullptr;
+  return scan_int(p, exponent, end);
+}
+
+double parse_scaled_number(const char* text, std::string& scratch) {
+  return scaled_number(text, false, false, scratch).value;
 }
 
 double parse_scaled_number(const char* text) {
@@ -87,27 +146,35 @@ const char* line_remainder(const char* line) {
 }
 
 void convert_table(common::Input& in, common::Output& out) {
-  std::string line;
-  std::string token;
+  std::string header_line;
   std::string scratch;
-  for (int header = 0; header < 3; ++header) common::read_line(in, line);
-  while (common::read_line(in, line)) {
+  std::string spill;
+  for (int header = 0; header < 3; ++header) common::read_line(in, header_line);
+  // Each line as a text: it ends at its first zero character, if it holds one.
+  std::vector<char> text(1024);
+  std::string_view line;
+  while (common::take_line(in, spill, line)) {
+    if (text.size() < line.size() + common::input_padding) {
+      text.resize(line.size() + common::input_padding);
+    }
+    std::memcpy(text.data(), line.data(), line.size());
+    text[line.size()] = 0;
     // x is the line's first token, y the text after the line's first run of
     // blanks. A line with no token has no point of its own and gives none.
-    // The line as text ends at its first zero character, if it holds one.
-    const char* text = line.c_str();
-    const char* start = text;
+    const char* const first = text.data();
+    const char* start = first;
     while (is_space(*start)) ++start;
     if (*start == 0) continue;
-    const char* stop = start;
-    while (*stop != 0 && !is_space(*stop)) ++stop;
-    token.assign(start, stop);
-    const double x = parse_scaled_number(token.c_str(), scratch);
-    const double y = parse_scaled_number(line_remainder(text), scratch);
-    common::put_general(out, x);
-    common::put_text(out, "  ");
-    common::put_general(out, y);
-    common::put_char(out, '\n');
+    const Scaled x = scaled_number(start, true, true, scratch);
+    const char* rest = start == first ? remainder_from(x.end) : line_remainder(first);
+    const double y = scaled_number(rest, false, true, scratch).value;
+    common::make_room(out);
+    char* p = common::put_general6(out.next, x.value);
+    p[0] = ' ';
+    p[1] = ' ';
+    p = common::put_general6(p + 2, y);
+    *p++ = '\n';
+    out.next = p;
   }
   common::flush_output(out);
 }

@@ -234,6 +234,12 @@ TEST(ConvertTable, WritesOneLinePerLineThatHoldsAToken) {
       {"plain and scaled", "1.5 2.5\n1.5*10^3 2*10^(-4)\n", "1.5  2.5\n1500  0.0002\n"},
       {"bare negative exponent", "3*10^-2 7\n", "0.03  7\n"},
       {"suffix without exponent", "4*10^ 7\n", "40  7\n"},
+      // x is read from its token alone: what follows the token does not count.
+      {"parenthesis ends the token", "4*10^( 2 3\n", "40  2\n"},
+      {"sign ends the token", "4*10^-\t5 6\n", "40  6\n"},
+      {"exponent mark ends the token", "1e 5 6\n", "1  5\n"},
+      {"suffix in the next token", "4 *10^2\n", "4  0\n"},
+      {"words", "-inf*10^2 nan*10^(3)\n", "-inf  nan\n"},
       {"parenthesis without exponent", "4*10^(a) 7\n", "40  7\n"},
       {"text between number and suffix", "2.5abc*10^2 7\n", "250  7\n"},
       {"text that is not a number", "abc 2\n", "0  2\n"},
@@ -298,6 +304,12 @@ TEST(ConvertTable, ConvertsLongLinesWhole) {
       {"suffix far behind", "3 4" + std::string(100000, 'x') + "*10^2\n", "3  400\n"},
       // A long first token is one number.
       {"long token", "0." + std::string(300, '0') + "1*10^302 7\n", "10  7\n"},
+      // Lines longer than the input buffer holds.
+      {"blanks past a whole buffer",
+       "2.5*10^1 " + std::string(common::input_block_size + 100, ' ') + "4*10^(-2)\n",
+       "25  0.04\n"},
+      {"token past a whole buffer", std::string(common::input_block_size + 100, '7') + " 1\n",
+       "inf  1\n"},
   };
   for (const LongCase& c : cases) {
     EXPECT_EQ(convert(header + c.line), c.expected) << c.name;
@@ -316,6 +328,32 @@ std::string library_line(const std::string& line) {
   char text[128];
   std::snprintf(text, sizeof text, "%g  %g\n", x, y);
   return text;
+}
+
+// A table as Advanced Grapher writes it, several input blocks long, so that
+// lines cross the ends of blocks everywhere, with a few odd lines among them.
+TEST(ConvertTable, AgreesWithTheLibraryOnALongTable) {
+  std::mt19937 random(11u);
+  std::uniform_real_distribution<double> mantissa(-9.99999, 9.99999);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  std::string input = header;
+  std::string expected;
+  char text[128];
+  while (input.size() < 3 * common::input_block_size) {
+    std::string line;
+    if (random() % 50 == 0) {
+      line = random_text(random) + " " + random_text(random);
+      line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+      line += "\n";
+    } else {
+      std::snprintf(text, sizeof text, "%.6g*10^%d %.6g*10^(%d)\n", mantissa(random),
+                    exponent(random), mantissa(random), exponent(random));
+      line = text;
+    }
+    input += line;
+    expected += library_line(line);
+  }
+  EXPECT_EQ(convert(input), expected);
 }
 
 TEST(ConvertTable, AgreesWithTheLibraryOnRandomLines) {

@@ -8,11 +8,18 @@
 
 namespace plotwright {
 
+// "x,y" of a drawing point, each with six decimals, at `at` in the room that
+// make_room leaves; returns the end.
+inline char* put_point_at(char* at, double x, double y) {
+  at = common::put_fixed6(at, x);
+  *at++ = ',';
+  return common::put_fixed6(at, y);
+}
+
 // "x,y" of a drawing point, each with six decimals.
 inline void put_point(common::Output& out, double x, double y) {
-  common::put_fixed(out, x);
-  common::put_char(out, ',');
-  common::put_fixed(out, y);
+  common::make_room(out);
+  out.next = put_point_at(out.next, x, y);
 }
 
 // A line from (x1,y1) to (x2,y2); the two blanks end the second point and the

@@ -49,8 +49,9 @@ bool inside(const Point& p, const PlotWindow& w) {
 }
 
 void put_vertex(common::Output& out, const Point& p, const PlotWindow& w, const PlotScale& s) {
-  common::put_char(out, ' ');
-  put_point(out, s.scale_x * (p.x - w.xmin), s.scale_y * (p.y - w.ymin));
+  common::make_room(out);
+  *out.next = ' ';
+  out.next = put_point_at(out.next + 1, s.scale_x * (p.x - w.xmin), s.scale_y * (p.y - w.ymin));
 }
 
 }  // namespace

@@ -78,53 +78,65 @@ bool same_modes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
 
-TEST(KeyWait, WaitsForOneKeyWithoutEchoAndRestoresTheTerminal) {
-  Terminal t = open_terminal();
-  ASSERT_GE(t.master, 0);
-  termios before{};
-  ASSERT_EQ(tcgetattr(t.slave, &before), 0);
+// plotwright started on a fresh terminal and found waiting at its key wait.
+struct Waiting {
+  Terminal terminal;
+  termios before{};  // the terminal's modes before the program started
+  int err = -1;      // the read end of the program's standard error
+  pid_t pid = -1;
+};
+
+void start_waiting(Waiting& w) {
+  w.terminal = open_terminal();
+  ASSERT_GE(w.terminal.master, 0);
+  ASSERT_EQ(tcgetattr(w.terminal.slave, &w.before), 0);
   int err[2];
   ASSERT_EQ(pipe(err), 0);
-  const pid_t pid = start_on(t, err[1]);
+  w.pid = start_on(w.terminal, err[1]);
   close(err[1]);
-  ASSERT_TRUE(wait_for_raw_mode(t.slave));
+  w.err = err[0];
+  ASSERT_TRUE(wait_for_raw_mode(w.terminal.slave));
+}
+
+// After the program has ended: its terminal has the modes it had before.
+void expect_restored(const Waiting& w) {
+  termios after{};
+  ASSERT_EQ(tcgetattr(w.terminal.slave, &after), 0);
+  EXPECT_TRUE(same_modes(w.before, after));
+}
+
+void finish(Waiting& w) {
+  close(w.err);
+  close(w.terminal.master);
+  close(w.terminal.slave);
+}
+
+TEST(KeyWait, WaitsForOneKeyWithoutEchoAndRestoresTheTerminal) {
+  Waiting w;
+  ASSERT_NO_FATAL_FAILURE(start_waiting(w));
   int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program did not wait";
-  ASSERT_EQ(write(t.master, "k", 1), 1);
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(waitpid(w.pid, &status, WNOHANG), 0) << "the program did not wait";
+  ASSERT_EQ(write(w.terminal.master, "k", 1), 1);
+  ASSERT_EQ(waitpid(w.pid, &status, 0), w.pid);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(drain(t.master).find('k'), std::string::npos) << "the key was echoed";
-  EXPECT_NE(drain(err[0]).find("error: No input file\n\nUsage: plotwright"), std::string::npos);
-  termios after{};
-  ASSERT_EQ(tcgetattr(t.slave, &after), 0);
-  EXPECT_TRUE(same_modes(before, after));
-  close(err[0]);
-  close(t.master);
-  close(t.slave);
+  EXPECT_EQ(drain(w.terminal.master).find('k'), std::string::npos) << "the key was echoed";
+  EXPECT_NE(drain(w.err).find("error: No input file\n\nUsage: plotwright"), std::string::npos);
+  expect_restored(w);
+  finish(w);
 }
 
 TEST(KeyWait, ASignalDuringTheWaitLeavesTheTerminalAsItWas) {
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
-    Terminal t = open_terminal();
-    ASSERT_GE(t.master, 0);
-    termios before{};
-    ASSERT_EQ(tcgetattr(t.slave, &before), 0);
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    const pid_t pid = start_on(t, err[1]);
-    close(err[1]);
-    ASSERT_TRUE(wait_for_raw_mode(t.slave));
-    kill(pid, signal_number);
+    SCOPED_TRACE(signal_number);
+    Waiting w;
+    ASSERT_NO_FATAL_FAILURE(start_waiting(w));
+    kill(w.pid, signal_number);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status)) << signal_number;
-    termios after{};
-    ASSERT_EQ(tcgetattr(t.slave, &after), 0);
-    EXPECT_TRUE(same_modes(before, after)) << signal_number;
-    close(err[0]);
-    close(t.master);
-    close(t.slave);
+    ASSERT_EQ(waitpid(w.pid, &status, 0), w.pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    expect_restored(w);
+    finish(w);
   }
 }
 
