@@ -50,11 +50,11 @@ bool starts_with(const char* text, const char* prefix) {
 // Runs one row's action on the current text and returns the text the rows
 // after it are tested against.
 const char* run_row(const Program& program, int row, const char* current) {
-  const OptionSpec& spec = program.options[row];
+  const OptionSpec& option = program.options[row];
   const char* equals = std::strchr(current, '=');
-  if (equals == nullptr) abort_with_usage(program, spec.missing_message);
+  if (equals == nullptr) abort_with_usage(program, option.missing_message);
   OptionValue value;
-  switch (spec.kind) {
+  switch (option.kind) {
     case OptionKind::text:
       value.text = equals + 1;
       program.take_option(row, value);

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "front_end.hpp"
+#include "input.hpp"
+#include "output.hpp"
 
 namespace fuzz_support {
 
@@ -91,6 +93,40 @@ inline void catch_stderr(CaughtStderr& caught) {
 inline std::string release_stderr(CaughtStderr& caught) {
   stderr = caught.saved;
   return close_sink(caught.sink);
+}
+
+// What one run of a program's work in memory gave.
+struct MemoryRun {
+  bool failed = false;   // the error exit was taken
+  bool pending = false;  // text was still buffered, unwritten, when it was
+  std::string out;       // what reached the output stream
+  std::string err;       // what reached standard error
+};
+
+// Runs `work(in, out)` with the input reading `table` and the output and
+// standard error collected in memory, as the program's run sequence would.
+template <class Work>
+MemoryRun run_in_memory(const common::Program& program, std::string& table, Work work) {
+  MemoryRun run;
+  CaughtStderr caught;
+  catch_stderr(caught);
+  std::FILE* file = reading(table);
+  Sink sink;
+  open_sink(sink);
+  {
+    common::Input in = common::make_input(file, &program, "stdin");
+    common::Output out = common::make_output(sink.file, &program, "stdout");
+    try {
+      work(in, out);
+    } catch (const common::ErrorExit&) {
+      run.failed = true;
+      run.pending = out.next != out.buffer.data();
+    }
+  }
+  std::fclose(file);
+  run.out = close_sink(sink);
+  run.err = release_stderr(caught);
+  return run;
 }
 
 // The usage text as the program writes it with its settings as they stand.

@@ -143,25 +143,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The run itself, on a fresh copy of the settings and the table.
   plotwright::settings() = plotwright::PlotSettings{};
-  fuzz_support::catch_stderr(caught);
-  std::FILE* file = fuzz_support::reading(table);
-  fuzz_support::Sink sink;
-  fuzz_support::open_sink(sink);
-  bool failed = false;
-  {
-    common::Input in = common::make_input(file, &program, "stdin");
-    common::Output out = common::make_output(sink.file, &program, "stdout");
-    try {
-      common::scan_options(program, static_cast<int>(words.size()), argv.data());
-      plotwright::write_plot(in, out, s);
-    } catch (const common::ErrorExit&) {
-      failed = true;
-      check(out.next == out.buffer.data(), "script text pending at an error");
-    }
-  }
-  std::fclose(file);
-  const std::string script = fuzz_support::close_sink(sink);
-  const std::string err = fuzz_support::release_stderr(caught);
+  const fuzz_support::MemoryRun run =
+      fuzz_support::run_in_memory(program, table, [&](common::Input& in, common::Output& out) {
+        common::scan_options(program, static_cast<int>(words.size()), argv.data());
+        plotwright::write_plot(in, out, s);
+      });
+  const bool failed = run.failed;
+  const std::string& script = run.out;
+  const std::string& err = run.err;
+  check(!run.pending, "script text pending at an error");
 
   check(failed == refused, "the run and its pieces disagree on an error", err);
   if (failed) {

@@ -77,24 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const common::Program& program = pairsift::program();
   pairsift::settings() = pairsift::ConvertSettings{};
 
-  fuzz_support::CaughtStderr caught;
-  fuzz_support::catch_stderr(caught);
-  std::FILE* file = fuzz_support::reading(table);
-  fuzz_support::Sink sink;
-  fuzz_support::open_sink(sink);
-  bool failed = false;
-  {
-    common::Input in = common::make_input(file, &program, "stdin");
-    common::Output out = common::make_output(sink.file, &program, "stdout");
-    try {
-      pairsift::convert_table(in, out);
-    } catch (const common::ErrorExit&) {
-      failed = true;
-    }
-  }
-  std::fclose(file);
-  const std::string points = fuzz_support::close_sink(sink);
-  const std::string err = fuzz_support::release_stderr(caught);
+  const fuzz_support::MemoryRun run = fuzz_support::run_in_memory(
+      program, table,
+      [](common::Input& in, common::Output& out) { pairsift::convert_table(in, out); });
+  const bool failed = run.failed;
+  const std::string& points = run.out;
+  const std::string& err = run.err;
 
   check(!failed && err.empty(), "the conversion ended with an error", err);
   // Every input line gives at most one line of two "%g" numbers.
