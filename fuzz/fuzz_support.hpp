@@ -118,6 +118,7 @@ MemoryRun run_in_memory(const common::Program& program, std::string& table, Work
     common::Output out = common::make_output(sink.file, &program, "stdout");
     try {
       work(in, out);
+      common::flush_output(out);
     } catch (const common::ErrorExit&) {
       run.failed = true;
       run.pending = out.next != out.buffer.data();

@@ -176,7 +176,6 @@ void convert_table(common::Input& in, common::Output& out) {
     *p++ = '\n';
     out.next = p;
   }
-  common::flush_output(out);
 }
 
 }  // namespace pairsift

@@ -30,7 +30,8 @@ bool scan_exponent(const char* text, int& exponent);
 // tab. The end of the line when the line holds no blank.
 const char* line_remainder(const char* line);
 
-// Converts the rest of `in` to `out`, one line at a time, and flushes `out`.
+// Converts the rest of `in` to `out`, one line at a time; the caller flushes
+// `out`.
 // A line without a token (empty, or white space only) gives no output line.
 void convert_table(common::Input& in, common::Output& out);
 

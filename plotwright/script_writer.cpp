@@ -102,7 +102,6 @@ void write_plot(common::Input& in, common::Output& out, const PlotSettings& s) {
   }
   write_curve(out, points.head, window, scale);
   write_osnap_int_end(out);
-  common::flush_output(out);
 }
 
 }  // namespace plotwright

@@ -27,7 +27,8 @@ void write_curve(common::Output& out, const Point* first, const PlotWindow& wind
                  const PlotScale& scale);
 
 // The whole run's work: reads the table, fits the window, writes the script.
-// Every error is found before the first byte is written.
+// Every error is found before the first byte is written; the caller flushes
+// the output.
 void write_plot(common::Input& in, common::Output& out, const PlotSettings& s);
 
 }  // namespace plotwright
