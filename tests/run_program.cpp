@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -199,12 +200,38 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
   return result;
 }
 
-std::string make_temp_dir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/plotwright-test-XXXXXX";
+namespace {
+
+// One folder per test process holds the folders of its tests, and goes with
+// the process: a test run leaves nothing behind.
+struct TempRoot {
+  std::string path;
+  ~TempRoot() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+std::string make_dir(const std::string& parent, const char* name) {
+  std::string pattern = parent + "/" + name + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   return pattern;
 }
+
+const std::string& temp_root() {
+  static TempRoot root;
+  if (root.path.empty()) {
+    const char* base = std::getenv("TMPDIR");
+    root.path = make_dir(base && *base ? base : "/tmp", "plotwright-tests");
+    // Tests that run a program as another user need to reach their folders.
+    chmod(root.path.c_str(), 0755);
+  }
+  return root.path;
+}
+
+}  // namespace
+
+std::string make_temp_dir() { return make_dir(temp_root(), "test"); }
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
