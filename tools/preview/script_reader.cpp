@@ -60,8 +60,9 @@ void skip_comment_lines(Cursor& cursor) {
   }
 }
 
-// The next input up to a blank or a line end, either of which is its Enter.
-Input next_input(Cursor& cursor) {
+// The next input up to its Enter: a blank or a line end, or only a line end
+// when blanks belong to the input (a text line of mtext).
+Input next_entry(Cursor& cursor, bool blank_is_enter) {
   skip_comment_lines(cursor);
   Input input;
   input.at = {cursor.offset, cursor.line};
@@ -71,14 +72,14 @@ Input next_input(Cursor& cursor) {
     return input;
   }
   const std::size_t start = cursor.offset;
-  while (cursor.offset < cursor.text.size() && cursor.text[cursor.offset] != ' ' &&
-         line_end_length(cursor) == 0) {
+  auto is_blank = [&] { return blank_is_enter && cursor.text[cursor.offset] == ' '; };
+  while (cursor.offset < cursor.text.size() && !is_blank() && line_end_length(cursor) == 0) {
     ++cursor.offset;
   }
   input.text = cursor.text.substr(start, cursor.offset - start);
   if (cursor.offset >= cursor.text.size()) {
     input.entered = false;
-  } else if (cursor.text[cursor.offset] == ' ') {
+  } else if (is_blank()) {
     ++cursor.offset;
   } else {
     step_over_line_end(cursor, line_end_length(cursor));
@@ -86,26 +87,9 @@ Input next_input(Cursor& cursor) {
   return input;
 }
 
-// The next text line of mtext, up to its line end; blanks belong to the text.
-Input next_text_line(Cursor& cursor) {
-  skip_comment_lines(cursor);
-  Input input;
-  input.at = {cursor.offset, cursor.line};
-  if (cursor.offset >= cursor.text.size()) {
-    input.at_end = true;
-    input.entered = false;
-    return input;
-  }
-  const std::size_t start = cursor.offset;
-  while (cursor.offset < cursor.text.size() && line_end_length(cursor) == 0) ++cursor.offset;
-  input.text = cursor.text.substr(start, cursor.offset - start);
-  if (cursor.offset >= cursor.text.size()) {
-    input.entered = false;
-  } else {
-    step_over_line_end(cursor, line_end_length(cursor));
-  }
-  return input;
-}
+Input next_input(Cursor& cursor) { return next_entry(cursor, true); }
+
+Input next_text_line(Cursor& cursor) { return next_entry(cursor, false); }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
