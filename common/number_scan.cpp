@@ -351,18 +351,14 @@ Fast read_plain_fully(const char* p, double& value, const char*& stop) {
   return result == Fast::long_form ? read_by_from_chars(p, stop, value) : result;
 }
 
-// White space as "%lf" skips it: blank, tab, line end, vertical tab, form feed
-// and carriage return.
-bool is_space_char(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u <= ' ' && ((std::uint64_t{1} << u) & 0x100003e00) != 0;
-}
+// White space at p, as "%lf" skips it.
+bool is_space_char(const char* p) { return is_scan_space(static_cast<unsigned char>(*p)); }
 
 // scan_lf at the edges of the buffer, and for every text but plain numbers.
 [[gnu::noinline]] bool scan_lf_slowly(Input& in, double& value, std::string& token) {
   const char* p = in.next;
   for (;;) {
-    while (is_space_char(*p)) ++p;
+    while (is_space_char(p)) ++p;
     if (p != in.end) break;
     in.next = p;
     if (!refill(in)) return false;
@@ -399,7 +395,7 @@ bool is_space_char(char c) {
 
 bool scan_lf(Input& in, double& value, std::string& token) {
   const char* p = in.next;
-  while (is_space_char(*p)) ++p;
+  while (is_space_char(p)) ++p;
   if (in.end - p >= window) {
     const char* stop = read_short<true>(p, value);
     if (stop != nullptr && stop != in.end) {
@@ -413,7 +409,7 @@ bool scan_lf(Input& in, double& value, std::string& token) {
 
 bool scan_lf(CharSource& src, double& value, std::string& token) {
   const char* p = src.next;
-  while (is_space_char(*p)) ++p;
+  while (is_space_char(p)) ++p;
   src.next = p;
   if (src.padded) {
     if (const char* stop = read_short<true>(p, value)) {

@@ -4,14 +4,18 @@
 // texts fail, and the value, correctly rounded as strtod gives it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "input.hpp"
 
 namespace common {
 
+// White space as "%lf" skips it: blank, tab, line end, vertical tab, form
+// feed and carriage return; c is a character as an unsigned char, or -1.
 inline bool is_scan_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  const auto u = static_cast<unsigned>(c);
+  return u <= ' ' && ((std::uint64_t{1} << u) & 0x100003e00) != 0;
 }
 
 inline int ascii_lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
