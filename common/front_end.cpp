@@ -108,6 +108,12 @@ Streams open_streams(const Program& program, const std::string& input_name,
     streams.input_label = input_name;
   }
   if (output_name.empty()) {
+    // Standard output may be the table itself (`>>table` in the shell): the
+    // program would read back what it writes, or write over what it has not
+    // read yet.
+    if (platform::same_file(streams.input, stdout)) {
+      abort_with_usage(program, "Output file stdout is the input file");
+    }
     streams.output = stdout;
     streams.output_is_stdout = true;
     streams.output_label = "stdout";

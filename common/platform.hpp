@@ -36,6 +36,10 @@ std::FILE* open_text_write(const char* name);
 // and file number), so that opening `name` for writing would empty it.
 bool same_file(std::FILE* opened, const char* name);
 
+// True when the streams `a` and `b` are open on the very same regular file,
+// as standard output is after `>>table` in the shell.
+bool same_file(std::FILE* a, std::FILE* b);
+
 // The current calendar time broken down as local time.
 std::tm local_time_now();
 

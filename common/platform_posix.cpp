@@ -13,6 +13,16 @@
 
 namespace platform {
 
+namespace {
+
+bool identity(int fd, struct stat& st) { return fstat(fd, &st) == 0 && S_ISREG(st.st_mode); }
+
+bool same_identity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
 Arguments start_program(int argc, char** argv) {
   // A reader that went away must show up as a failed write, which the
   // programs report, and not end the process without a word.
@@ -30,9 +40,13 @@ std::FILE* open_text_write(const char* name) { return std::fopen(name, "w"); }
 bool same_file(std::FILE* opened, const char* name) {
   struct stat in {};
   struct stat out {};
-  if (fstat(fileno(opened), &in) != 0 || !S_ISREG(in.st_mode)) return false;
-  if (stat(name, &out) != 0) return false;
-  return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+  return identity(fileno(opened), in) && stat(name, &out) == 0 && same_identity(in, out);
+}
+
+bool same_file(std::FILE* a, std::FILE* b) {
+  struct stat first {};
+  struct stat second {};
+  return identity(fileno(a), first) && identity(fileno(b), second) && same_identity(first, second);
 }
 
 std::tm local_time_now() {

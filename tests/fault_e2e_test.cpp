@@ -292,6 +292,61 @@ TEST_P(FaultRuns, TheOutputMayNotBeTheInputThroughALink) {
   }
 }
 
+// Standard output that the shell opened on the table itself would read back
+// what the program writes (with >>) or write over what it has not read yet.
+// Whatever name or redirection leads there, the run ends before it writes;
+// any other standard output is fine.
+TEST_P(FaultRuns, StandardOutputMayNotBeTheInput) {
+  const Program& p = GetParam();
+  const std::string table = p.table(3);
+  const std::string refused = error_text(p, "Output file stdout is the input file");
+  const struct {
+    const char* name;
+    const char* redirection;  // the program's arguments follow "$@" before it
+    bool links;               // needs symbolic and hard links
+    bool fails;
+    bool emptied;  // the shell empties the table before the program starts
+  } cases[] = {
+      {"appended", "if=in.txt >>in.txt", false, true, false},
+      {"read_and_write", "if=in.txt 1<>in.txt", false, true, false},
+      {"emptied_by_the_shell", "if=in.txt >in.txt", false, true, true},
+      {"standard_input", "if=stdin <in.txt >>in.txt", false, true, false},
+      {"standard_input_any_case", "if=StdIn <in.txt 1<>in.txt", false, true, false},
+      {"through_a_hard_link", "if=in.txt >>hardlink.txt", true, true, false},
+      {"read_through_a_symbolic_link", "if=symlink.txt >>in.txt", true, true, false},
+      {"another_file", "if=in.txt >other.txt", false, false, false},
+      {"the_null_device", "if=in.txt >/dev/null", false, false, false},
+      {"a_pipe", "if=in.txt | cat >other.txt", false, false, false},
+      {"standard_input_to_another_file", "if=stdin <in.txt >>other.txt", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.links && e2e::on_wine()) continue;
+    Folder f;
+    e2e::write_file(f.path("in.txt"), table);
+    ASSERT_EQ(symlink("in.txt", f.path("symlink.txt").c_str()), 0);
+    ASSERT_EQ(link(f.path("in.txt").c_str(), f.path("hardlink.txt").c_str()), 0);
+    std::string options;
+    for (const std::string& o : p.options) options += " " + o;
+    const e2e::RunResult r =
+        run(shell(std::string("\"$@\"") + options + " " + c.redirection, command(p)), f, {});
+    EXPECT_EQ(r.out, "");
+    if (c.fails) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, refused);
+      EXPECT_EQ(e2e::read_file(f.path("in.txt")), c.emptied ? "" : table);
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(e2e::read_file(f.path("in.txt")), table);
+      if (e2e::file_exists(f.path("other.txt"))) {
+        EXPECT_EQ(mask_time(e2e::read_text_file(f.path("other.txt"))),
+                  plain_output(p, table, p.options));
+      }
+    }
+  }
+}
+
 // A table too large for the memory the run may take, streamed from a
 // generator on standard input. plotwright keeps every point; pairsift keeps a
 // line, so its table is a single data line without end. head bounds the
