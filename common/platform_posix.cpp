@@ -15,6 +15,19 @@ namespace platform {
 
 namespace {
 
+// Opens the null device on the standard descriptor `fd` when that is closed.
+// The device is opened the other way round, so that reading a closed standard
+// input or writing a closed standard output still fails as it did.
+void fill_if_closed(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return;
+  const int null = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+  // Every lower descriptor is open by now, so the device takes `fd` itself.
+  if (null >= 0 && null != fd) {
+    dup2(null, fd);
+    close(null);
+  }
+}
+
 bool identity(int fd, struct stat& st) { return fstat(fd, &st) == 0 && S_ISREG(st.st_mode); }
 
 bool same_identity(const struct stat& a, const struct stat& b) {
@@ -24,6 +37,10 @@ bool same_identity(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 Arguments start_program(int argc, char** argv) {
+  // Without this a file opened later could take the number of a closed
+  // standard stream, and the error text meant for standard error would end up
+  // in the script.
+  for (const int fd : {0, 1, 2}) fill_if_closed(fd);
   // A reader that went away must show up as a failed write, which the
   // programs report, and not end the process without a word.
   signal(SIGPIPE, SIG_IGN);

@@ -347,6 +347,62 @@ TEST_P(FaultRuns, StandardOutputMayNotBeTheInput) {
   }
 }
 
+// A standard stream closed when the program starts keeps its number: no file
+// the program opens takes it, so the error text never lands in the script and
+// the closing message never in the table. Reading a closed standard input and
+// writing a closed standard output fail as reads and writes do.
+TEST(ClosedStandardStreams, TakeNoFileTheProgramOpens) {
+  if (e2e::on_wine()) GTEST_SKIP() << "POSIX descriptors closed by the shell";
+  const struct {
+    const char* name;
+    const Program* program;
+    const char* script;  // the program's arguments follow "$@"
+    int status;
+    const char* out_txt;  // what out.txt holds: "TABLE" for the plain output, "" for empty
+    const char* message;  // the error text's message on standard error; empty: none
+    bool closing;         // the closing message reaches standard output
+  } cases[] = {
+      // The table comes from standard input, so the output is the first file opened.
+      {"error_text_with_standard_error_closed", &plotwright,
+       "if=stdin of=out.txt <empty.txt 2>&-", 1, "", "", false},
+      {"read_error_with_standard_error_closed", &pairsift, "if=stdin of=out.txt <. 2>&-", 1, "",
+       "", false},
+      {"success_with_standard_error_closed", &plotwright, "if=stdin of=out.txt <in.txt 2>&-", 0,
+       "TABLE", "", true},
+      {"closing_message_with_standard_output_closed", &plotwright,
+       "if=stdin of=out.txt <in.txt >&-", 1, "TABLE", "Can not write output file stdout", false},
+      {"closing_message_with_standard_output_closed", &pairsift, "if=stdin of=out.txt <in.txt >&-",
+       1, "TABLE", "Can not write output file stdout", false},
+      {"table_read_from_a_closed_standard_input", &plotwright, "if=stdin of=out.txt <&-", 1, "",
+       "Can not read input file stdin", false},
+      {"table_read_from_a_closed_standard_input", &pairsift, "if=stdin of=out.txt <&-", 1, "",
+       "Can not read input file stdin", false},
+      {"named_table_with_standard_input_closed", &pairsift, "if=in.txt of=out.txt <&-", 0, "TABLE",
+       "", true},
+      {"all_three_closed", &plotwright, "if=in.txt of=out.txt <&- >&- 2>&-", 1, "TABLE", "",
+       false},
+      {"all_three_closed", &pairsift, "if=in.txt of=out.txt <&- >&- 2>&-", 1, "TABLE", "", false},
+  };
+  for (const auto& c : cases) {
+    const Program& p = *c.program;
+    SCOPED_TRACE(std::string(p.name) + " " + c.name);
+    Folder f;
+    const std::string table = p.table(3);
+    e2e::write_file(f.path("in.txt"), table);
+    e2e::write_file(f.path("empty.txt"), "");
+    std::string options;
+    for (const std::string& o : p.options) options += " " + o;
+    const e2e::RunResult r =
+        run(shell(std::string("\"$@\"") + options + " " + c.script, command(p)), f, {});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.closing ? p.closing : "");
+    EXPECT_EQ(r.err, *c.message ? error_text(p, c.message) : "");
+    const std::string expected =
+        std::string(c.out_txt) == "TABLE" ? plain_output(p, table, p.options) : c.out_txt;
+    EXPECT_EQ(mask_time(e2e::read_text_file(f.path("out.txt"))), expected);
+  }
+}
+
 // A table too large for the memory the run may take, streamed from a
 // generator on standard input. plotwright keeps every point; pairsift keeps a
 // line, so its table is a single data line without end. head bounds the
