@@ -48,7 +48,8 @@ std::tm local_time_now();
 
 // Waits for one key press on the console, without echo and without waiting
 // for a line; the key is discarded and the console left as it was. Returns at
-// once when the process has no console.
+// once when the process has no console, or can not read it now (a job in the
+// background of a terminal).
 void wait_for_key();
 
 }  // namespace platform

@@ -93,8 +93,11 @@ void wait_for_key() {
   // which may be the table. Without a terminal there is nobody to wait for.
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;
+  // Only the terminal's foreground may read it: a job in the background that
+  // tried would be stopped by the terminal until brought back, instead of
+  // ending with its error.
   termios saved{};
-  if (tcgetattr(tty, &saved) != 0) {
+  if (tcgetpgrp(tty) != getpgrp() || tcgetattr(tty, &saved) != 0) {
     close(tty);
     return;
   }
