@@ -129,7 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz_support::release_stderr(caught);
   if (!refused && s.draw_axes) {
-    refused = !plotwright::axes_drawable(s, plotwright::place_axes(window, scale));
+    refused = !plotwright::axes_drawable(s, plotwright::place_axes(window, scale)) ||
+              !plotwright::ticks_end(s.step_x, s.has_user_xmin, s.has_user_xmax, window.xmin,
+                                     window.xmax, s.print_numbers) ||
+              !plotwright::ticks_end(s.step_y, s.has_user_ymin, s.has_user_ymax, window.ymin,
+                                     window.ymax, s.print_numbers);
   }
   long ticks = 0;
   if (!refused && s.draw_axes) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "script_pieces.hpp"
+#include "tick_loop.hpp"
 
 namespace plotwright {
 
@@ -21,31 +22,21 @@ void put_tick_number(common::Output& out, double x, double y, double value) {
   put_mtext(out, x, y, "tr", std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
-// The ticks of one axis: their values run from the first tick by repeated
-// addition of the step while below the bound. `mark` writes the tick at a
-// drawing position along the axis, `number` its value there.
+// The ticks of one axis, which must end (count_ticks): their values run from
+// the first tick by repeated addition of the step while below the bound.
+// `mark` writes the tick at a drawing position along the axis, `number` its
+// value there.
 template <class Mark, class Number>
 void write_axis_ticks(const PlotSettings& s, double step, int low_forced, int high_forced,
                       double low, double high, double scale, Mark mark, Number number) {
   if (!(step > 0)) return;
-  double t = low_forced ? std::ceil(low / step) * step : low;
-  // A forced limit so far below zero that low / step overflows puts the first
-  // tick at minus infinity, where no tick can be drawn: the loop would write
-  // that one tick as "-inf".
-  if (!std::isfinite(t)) return;
-  const double bound = high_forced ? (std::floor(high / step) + 0.5) * step : high + 0.5 * step;
-  while (t < bound) {
-    const double start = t;
+  const TickRun run = tick_run(step, low_forced, high_forced, low, high, s.print_numbers);
+  for (double t = run.first; t < run.bound; t = t + step) {
     mark((t - low) * scale);
     if (s.print_numbers) {
       snap_to_zero(t);
       number((t - low) * scale, t);
     }
-    t = t + step;
-    // The running value is all the loop carries: back where this tick began,
-    // it would write this same tick for ever (a step too small to move the
-    // value, or one that snapping to zero keeps taking back).
-    if (t == start) break;
   }
 }
 
@@ -72,6 +63,12 @@ bool axes_drawable(const PlotSettings& s, const AxisOrigin& o) {
     if (!std::isfinite(p)) return false;
   }
   return true;
+}
+
+bool ticks_end(double step, int low_forced, int high_forced, double low, double high,
+               int numbers) {
+  if (!(step > 0)) return true;
+  return count_ticks(tick_run(step, low_forced, high_forced, low, high, numbers)).has_value();
 }
 
 void write_axes(common::Output& out, const PlotSettings& s, const AxisOrigin& o) {

@@ -93,6 +93,14 @@ void write_plot(common::Input& in, common::Output& out, const PlotSettings& s) {
     if (!axes_drawable(s, origin)) {
       fail("Plot window can not be drawn:\nthe axes would stand too far from the plot");
     }
+    if (!ticks_end(s.step_x, s.has_user_xmin, s.has_user_xmax, window.xmin, window.xmax,
+                   s.print_numbers)) {
+      fail("dx value is too small for the plot window");
+    }
+    if (!ticks_end(s.step_y, s.has_user_ymin, s.has_user_ymax, window.ymin, window.ymax,
+                   s.print_numbers)) {
+      fail("dy value is too small for the plot window");
+    }
   }
   write_header(out, window, points.point_count, platform::local_time_now());
   write_osnap_off(out);

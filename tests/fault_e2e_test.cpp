@@ -565,10 +565,10 @@ TEST(FaultsPairsift, AFullDeviceAsStandardOutputIsAWriteFailure) {
   EXPECT_EQ(r.err, error_text(pairsift, "Can not write output file stdout"));
 }
 
-// Every run ends, whatever the tick steps and the window: a step too small to
-// move the running value, a step below the tolerance with numbers on (whose
-// snapping would bring the value back to zero at every tick), windows of
-// the largest and the smallest ranges.
+// Every run ends, whatever the tick steps and the window: with its script, or
+// with its message before the first byte of the script when the ticks could
+// never reach the end of an axis; windows of the largest and the smallest
+// ranges.
 struct EndCase {
   const char* name;
   std::vector<std::string> args;
@@ -605,31 +605,14 @@ const char cannot_scale[] =
     "Plot window can not be drawn:\nthe range of an axis is zero or too large, or its scale is "
     "out of range";
 
+const char dx_too_small[] = "dx value is too small for the plot window";
+const char dy_too_small[] = "dy value is too small for the plot window";
+
 INSTANTIATE_TEST_SUITE_P(
     Ticks, EveryRunEnds,
     testing::Values(
-        // Past 2^53 adding 1 no longer changes the value: the ticks stop at 2^53.
-        EndCase{"step_stops_counting_at_two_to_the_53",
-                {"dx=1", "pn=y", "xmin=9007199254740988", "xmax=9007199254740996"},
-                "9007199254740988 1\n9007199254740996 2\n",
-                "; Arg_min=9.0072e+15, Arg_max=9.0072e+15\n; Fun_min=1, Fun_max=2\n"
-                "osnap off line 0,0.000000 150.000000,0.000000  line 0.000000,0 "
-                "0.000000,100.000000  "
-                "line 0.000000,0.000000 0.000000,-2.000000  mtext 0.000000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "line 18.750000,0.000000 18.750000,-2.000000  mtext 18.750000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "line 37.500000,0.000000 37.500000,-2.000000  mtext 37.500000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "line 56.250000,0.000000 56.250000,-2.000000  mtext 56.250000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "line 75.000000,0.000000 75.000000,-2.000000  mtext 75.000000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "pline 0.000000,0.000000 150.000000,100.000000 \nosnap int,end ",
-                ""},
-        // A step below the tolerance: without numbers the ticks run the whole
-        // range; with numbers the value snaps back to zero, and the loop ends
-        // where the next tick would repeat the last one.
+        // A step below the tolerance without numbers: the ticks run the whole
+        // range.
         EndCase{"step_below_tolerance_numbers_off",
                 {"dx=0.00001", "xmin=-0.00002", "xmax=0.00003", "ymin=0", "ymax=1"},
                 "0 0\n0.00002 1\n",
@@ -644,38 +627,76 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 150.000000,0.000000 150.000000,-2.000000  "
                 "pline 60.000000,0.000000 120.000000,100.000000 \nosnap int,end ",
                 ""},
-        EndCase{"step_below_tolerance_numbers_on",
+        // Without axes no tick is written, whatever the step.
+        EndCase{"step_lost_without_axes",
+                {"dx=1e-300", "dy=1e-300", "pn=y", "da=n"},
+                "0 0\n3 3\n",
+                "; Arg_min=0, Arg_max=3\n; Fun_min=0, Fun_max=3\n"
+                "osnap off pline 0.000000,0.000000 150.000000,100.000000 \nosnap int,end ",
+                ""}),
+    end_case_name);
+
+// Tick loops that would never reach the end of their axis end the run before
+// its first byte, on either axis: a step that adding no longer moves the value
+// before the end (a subnormal step too), with tick numbers a step below the
+// tolerance whose ticks snap back to zero, a first tick beyond a double.
+INSTANTIATE_TEST_SUITE_P(
+    TicksThatNeverEnd, EveryRunEnds,
+    testing::Values(
+        EndCase{"x_step_lost_long_before_the_end", {"dx=1e-300"}, "0 0\n3 3\n", "", dx_too_small},
+        EndCase{"y_step_lost_long_before_the_end", {"dy=1e-300"}, "0 0\n3 3\n", "", dy_too_small},
+        EndCase{"x_step_lost_with_numbers", {"dx=1e-300", "pn=y"}, "0 0\n3 3\n", "",
+                dx_too_small},
+        EndCase{"y_step_lost_with_forced_limits",
+                {"dy=1e-300", "ymin=1", "ymax=2"},
+                "0 0\n3 3\n",
+                "",
+                dy_too_small},
+        // Without forced limits, a subnormal step widens the window beyond a double.
+        EndCase{"x_subnormal_step", {"dx=4.9e-324", "xmin=0", "xmax=3"}, "0 0\n3 3\n", "",
+                dx_too_small},
+        EndCase{"y_subnormal_step_with_numbers",
+                {"dy=1e-310", "pn=y", "ymin=-1", "ymax=3"},
+                "0 0\n3 3\n",
+                "",
+                dy_too_small},
+        // Past 2^53 adding 1 rounds back to the same value.
+        EndCase{"x_counting_past_two_to_the_53",
+                {"dx=1", "pn=y", "xmin=9007199254740988", "xmax=9007199254740996"},
+                "9007199254740988 1\n9007199254740996 2\n",
+                "",
+                dx_too_small},
+        EndCase{"x_step_tiny_against_the_values",
+                {"dx=1e-9", "xmin=1e9", "xmax=2e9"},
+                "1e9 0\n2e9 1\n",
+                "",
+                dx_too_small},
+        EndCase{"x_below_tolerance_with_numbers",
                 {"dx=0.00001", "pn=y", "xmin=-0.00002", "xmax=0.00003", "ymin=0", "ymax=1"},
                 "0 0\n0.00002 1\n",
-                "; Arg_min=-2e-05, Arg_max=3e-05\n; Fun_min=0, Fun_max=1\n"
-                "osnap off line 0,0.000000 150.000000,0.000000  line 60.000000,0 "
-                "60.000000,100.000000  "
-                "line 0.000000,0.000000 0.000000,-2.000000  mtext 60.000000,-3.000000 j tr w 0 "
-                "0\n\n"
-                "line 90.000000,0.000000 90.000000,-2.000000  mtext 60.000000,-3.000000 j tr w 0 "
-                "0\n\n"
-                "pline 60.000000,0.000000 120.000000,100.000000 \nosnap int,end ",
-                ""},
-        // xmin / dx overflows: the first tick would lie at minus infinity,
-        // and the axis gets no tick.
-        EndCase{"first_tick_beyond_a_double",
+                "",
+                dx_too_small},
+        EndCase{"y_below_tolerance_with_numbers",
+                {"dy=0.00005", "pn=y"},
+                "0 0\n1 0.001\n",
+                "",
+                dy_too_small},
+        // xmin / dx overflows: the first tick would lie beyond a double.
+        EndCase{"x_first_tick_below_a_double",
                 {"dx=0.00001", "pn=y", "xmin=-1.01e307", "ymax=1"},
                 "0 0\n0.00001 1\n",
-                "; Arg_min=-1.01e+307, Arg_max=1e-05\n; Fun_min=0, Fun_max=1\n"
-                "osnap off line 0,0.000000 150.000000,0.000000  line 150.000000,0 "
-                "150.000000,100.000000  "
-                "pline 150.000000,0.000000 150.000000,100.000000 \nosnap int,end ",
-                ""},
-        // A billion ticks' worth of range, but the value does not move.
-        EndCase{"step_tiny_against_the_values",
-                {"dx=1e-9", "xmin=1e9", "xmax=2e9", "da=y"},
-                "1e9 0\n2e9 1\n",
-                "; Arg_min=1e+09, Arg_max=2e+09\n; Fun_min=0, Fun_max=1\n"
-                "osnap off line 0,0.000000 150.000000,0.000000  line 0.000000,0 "
-                "0.000000,100.000000  "
-                "line 0.000000,0.000000 0.000000,-2.000000  "
-                "pline 0.000000,0.000000 150.000000,100.000000 \nosnap int,end ",
-                ""}),
+                "",
+                dx_too_small},
+        EndCase{"x_first_tick_above_a_double",
+                {"dx=0.00001", "xmin=1.01e307", "xmax=1.02e307"},
+                "0 0\n1 1\n",
+                "",
+                dx_too_small},
+        EndCase{"y_first_tick_below_a_double",
+                {"dy=0.00001", "ymin=-1.01e307"},
+                "0 0\n1 1\n",
+                "",
+                dy_too_small}),
     end_case_name);
 
 INSTANTIATE_TEST_SUITE_P(
