@@ -54,13 +54,25 @@ AxisOrigin place_axes(const PlotWindow& w, const PlotScale& scale) {
 }
 
 bool axes_drawable(const PlotSettings& s, const AxisOrigin& o) {
-  const double positions[] = {
-      s.width + text_offset(s.height), o.axis_x - text_offset(s.width),
-      s.height + text_offset(s.width), o.axis_y - text_offset(s.height),
-      o.axis_x - tick_length(s.width), o.axis_y - tick_length(s.height),
+  // The positions that the script will hold; an offset that only a name or a
+  // tick number would use does not count without them.
+  const bool x_ticks = s.step_x > 0;
+  const bool y_ticks = s.step_y > 0;
+  const struct {
+    bool written;
+    double position;
+  } positions[] = {
+      {true, o.axis_x},
+      {true, o.axis_y},
+      {!s.x_label.empty(), s.width + text_offset(s.height)},
+      {!s.y_label.empty(), s.height + text_offset(s.width)},
+      {x_ticks, o.axis_y - tick_length(s.height)},
+      {y_ticks, o.axis_x - tick_length(s.width)},
+      {x_ticks && s.print_numbers, o.axis_y - text_offset(s.height)},
+      {y_ticks && s.print_numbers, o.axis_x - text_offset(s.width)},
   };
-  for (double p : positions) {
-    if (!std::isfinite(p)) return false;
+  for (const auto& p : positions) {
+    if (p.written && !std::isfinite(p.position)) return false;
   }
   return true;
 }

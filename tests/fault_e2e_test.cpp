@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "script_reader.hpp"
 
 namespace {
 
@@ -732,5 +733,46 @@ INSTANTIATE_TEST_SUITE_P(
         // A range of 1e-310 gives a scale beyond a double.
         EndCase{"range_of_subnormal_numbers", {}, "1e-310 1\n2e-310 2\n", "", cannot_scale}),
     end_case_name);
+
+// A drawing rectangle near the largest double: the offsets of names and tick
+// numbers overflow, but they only count where the script writes them.
+TEST(HugeRectangles, OnlyPositionsThatAreWrittenMustBeDoubles) {
+  const struct {
+    std::vector<std::string> args;
+    bool draws;
+  } cases[] = {
+      {{"w=1e308", "h=1.79e308"}, true},
+      {{"w=1e308", "h=1.79e308", "dx=1", "dy=1"}, true},
+      {{"w=1e308", "h=1.79e308", "pn=y"}, true},
+      {{"w=1e308", "h=1.79e308", "xl=x"}, false},
+      {{"w=1.79e308", "h=1e308", "yl=y"}, false},
+      {{"w=1e308", "h=1.79e308", "dx=1", "pn=y"}, false},
+      {{"w=1.79e308", "h=1e308", "dy=1", "pn=y"}, false},
+      {{"w=1e308", "h=1.79e308", "xl=x", "pn=y", "dx=1", "da=n"}, true},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), "0 0\n3 3\n");
+    const e2e::RunResult r = run(command(plotwright), f, joined({"if=in.txt"}, c.args));
+    if (!c.draws) {
+      // The usage text that follows shows the huge width and height.
+      const std::string line =
+          "plotwright v0.09 error: Plot window can not be drawn:\nthe axes would stand too far "
+          "from the plot\n\nUsage: ";
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.substr(0, line.size()), line);
+      continue;
+    }
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("inf"), std::string::npos);
+    const script_preview::ScriptReading reading = script_preview::read_script(r.out);
+    EXPECT_TRUE(script_preview::reads_cleanly(reading)) << script_preview::summarize(reading);
+  }
+}
 
 }  // namespace
