@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -63,7 +62,8 @@ bool same_file(std::FILE* opened, const char* name) {
 bool same_file(std::FILE* a, std::FILE* b) {
   struct stat first {};
   struct stat second {};
-  return identity(fileno(a), first) && identity(fileno(b), second) && same_identity(first, second);
+  return identity(fileno(a), first) && identity(fileno(b), second) &&
+         same_identity(first, second);
 }
 
 std::tm local_time_now() {
@@ -86,6 +86,28 @@ sigset_t ending_signals() {
   return set;
 }
 
+bool any_pending(const sigset_t& watched) {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    if (sigismember(&watched, s) == 1 && sigismember(&pending, s) == 1) return true;
+  }
+  return false;
+}
+
+// Waits until the terminal has a character to read or one of the `held`
+// signals is pending. The signals stay blocked, so their effect waits until
+// the terminal is put back; the wait looks for them every tenth of a second.
+bool wait_readable(int tty, const sigset_t& held) {
+  for (;;) {
+    pollfd watched{tty, POLLIN, 0};
+    const int ready = poll(&watched, 1, 100);
+    if (ready > 0) return (watched.revents & POLLIN) != 0;
+    if (ready < 0 && errno != EINTR) return false;
+    if (any_pending(held)) return false;
+  }
+}
+
 }  // namespace
 
 void wait_for_key() {
@@ -101,24 +123,18 @@ void wait_for_key() {
     close(tty);
     return;
   }
-  // The ending signals are held while the terminal is changed and watched
-  // through a descriptor, so that the terminal is put back before any of them
-  // takes effect.
+  // The ending signals are held while the terminal is changed, so that the
+  // terminal is put back before any of them takes effect.
   const sigset_t held = ending_signals();
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &held, &previous);
-  const int signals = signalfd(-1, &held, SFD_CLOEXEC);
 
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(tty, TCSANOW, &raw) == 0) {
-    pollfd watched[2] = {{tty, POLLIN, 0}, {signals, POLLIN, 0}};
-    const nfds_t count = signals >= 0 ? 2 : 1;
-    while (poll(watched, count, -1) < 0 && errno == EINTR) {
-    }
-    if (watched[0].revents & POLLIN) {
+    if (wait_readable(tty, held)) {
       char key = 0;
       while (read(tty, &key, 1) < 0 && errno == EINTR) {
       }
@@ -128,7 +144,6 @@ void wait_for_key() {
     }
     tcsetattr(tty, TCSANOW, &saved);
   }
-  if (signals >= 0) close(signals);
   close(tty);
   // A signal that came during the wait takes effect now, with the terminal
   // already as it was.
