@@ -322,7 +322,9 @@ TEST_P(FaultRuns, StandardOutputMayNotBeTheInput) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.links && e2e::on_wine()) continue;
+    // Wine hands a redirection of the shell to the program as a handle that
+    // tells no file identity; the redirections of cmd are tested on their own.
+    if ((c.links || c.fails) && e2e::on_wine()) continue;
     Folder f;
     e2e::write_file(f.path("in.txt"), table);
     ASSERT_EQ(symlink("in.txt", f.path("symlink.txt").c_str()), 0);
