@@ -62,8 +62,7 @@ bool same_file(std::FILE* opened, const char* name) {
 bool same_file(std::FILE* a, std::FILE* b) {
   struct stat first {};
   struct stat second {};
-  return identity(fileno(a), first) && identity(fileno(b), second) &&
-         same_identity(first, second);
+  return identity(fileno(a), first) && identity(fileno(b), second) && same_identity(first, second);
 }
 
 std::tm local_time_now() {

@@ -77,8 +77,7 @@ bool axes_drawable(const PlotSettings& s, const AxisOrigin& o) {
   return true;
 }
 
-bool ticks_end(double step, int low_forced, int high_forced, double low, double high,
-               int numbers) {
+bool ticks_end(double step, int low_forced, int high_forced, double low, double high, int numbers) {
   if (!(step > 0)) return true;
   return count_ticks(tick_run(step, low_forced, high_forced, low, high, numbers)).has_value();
 }

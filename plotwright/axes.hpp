@@ -23,8 +23,7 @@ bool axes_drawable(const PlotSettings& s, const AxisOrigin& origin);
 // True when the ticks of an axis from `low` to `high` every `step` (none for a
 // step of 0) reach the end of the axis: false when their loop would never end
 // (see count_ticks).
-bool ticks_end(double step, int low_forced, int high_forced, double low, double high,
-               int numbers);
+bool ticks_end(double step, int low_forced, int high_forced, double low, double high, int numbers);
 
 void write_axes(common::Output& out, const PlotSettings& s, const AxisOrigin& origin);
 

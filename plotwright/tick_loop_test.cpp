@@ -115,8 +115,8 @@ TEST(CountTicks, AgreesWithTheLoopItself) {
     }
     ++compared;
     endless += !expected;
-    ASSERT_EQ(got, expected) << std::hexfloat << "first " << first << " bound " << bound
-                             << " step " << step << " snaps " << run.snaps;
+    ASSERT_EQ(got, expected) << std::hexfloat << "first " << first << " bound " << bound << " step "
+                             << step << " snaps " << run.snaps;
   }
   // The cases reach both outcomes in numbers.
   EXPECT_GT(compared, 20000);

@@ -366,10 +366,10 @@ TEST(ClosedStandardStreams, TakeNoFileTheProgramOpens) {
     bool closing;         // the closing message reaches standard output
   } cases[] = {
       // The table comes from standard input, so the output is the first file opened.
-      {"error_text_with_standard_error_closed", &plotwright,
-       "if=stdin of=out.txt <empty.txt 2>&-", 1, "", "", false},
-      {"read_error_with_standard_error_closed", &pairsift, "if=stdin of=out.txt <. 2>&-", 1, "",
-       "", false},
+      {"error_text_with_standard_error_closed", &plotwright, "if=stdin of=out.txt <empty.txt 2>&-",
+       1, "", "", false},
+      {"read_error_with_standard_error_closed", &pairsift, "if=stdin of=out.txt <. 2>&-", 1, "", "",
+       false},
       {"success_with_standard_error_closed", &plotwright, "if=stdin of=out.txt <in.txt 2>&-", 0,
        "TABLE", "", true},
       {"closing_message_with_standard_output_closed", &plotwright,
@@ -382,8 +382,7 @@ TEST(ClosedStandardStreams, TakeNoFileTheProgramOpens) {
        "Can not read input file stdin", false},
       {"named_table_with_standard_input_closed", &pairsift, "if=in.txt of=out.txt <&-", 0, "TABLE",
        "", true},
-      {"all_three_closed", &plotwright, "if=in.txt of=out.txt <&- >&- 2>&-", 1, "TABLE", "",
-       false},
+      {"all_three_closed", &plotwright, "if=in.txt of=out.txt <&- >&- 2>&-", 1, "TABLE", "", false},
       {"all_three_closed", &pairsift, "if=in.txt of=out.txt <&- >&- 2>&-", 1, "TABLE", "", false},
   };
   for (const auto& c : cases) {
@@ -648,15 +647,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EndCase{"x_step_lost_long_before_the_end", {"dx=1e-300"}, "0 0\n3 3\n", "", dx_too_small},
         EndCase{"y_step_lost_long_before_the_end", {"dy=1e-300"}, "0 0\n3 3\n", "", dy_too_small},
-        EndCase{"x_step_lost_with_numbers", {"dx=1e-300", "pn=y"}, "0 0\n3 3\n", "",
-                dx_too_small},
+        EndCase{"x_step_lost_with_numbers", {"dx=1e-300", "pn=y"}, "0 0\n3 3\n", "", dx_too_small},
         EndCase{"y_step_lost_with_forced_limits",
                 {"dy=1e-300", "ymin=1", "ymax=2"},
                 "0 0\n3 3\n",
                 "",
                 dy_too_small},
         // Without forced limits, a subnormal step widens the window beyond a double.
-        EndCase{"x_subnormal_step", {"dx=4.9e-324", "xmin=0", "xmax=3"}, "0 0\n3 3\n", "",
+        EndCase{"x_subnormal_step",
+                {"dx=4.9e-324", "xmin=0", "xmax=3"},
+                "0 0\n3 3\n",
+                "",
                 dx_too_small},
         EndCase{"y_subnormal_step_with_numbers",
                 {"dy=1e-310", "pn=y", "ymin=-1", "ymax=3"},
