@@ -82,15 +82,15 @@ double skip_stretch(const TickRun& run, double t, Counter& counter) {
 
 }  // namespace
 
-TickRun tick_run(double step, bool low_forced, bool high_forced, double low, double high,
-                 bool snaps) {
+TickRun tick_run(const AxisSettings& axis, Range window, bool snaps) {
+  const double step = axis.step;
   TickRun run;
   run.step = step;
   run.snaps = snaps;
-  run.first = low_forced ? std::ceil(low / step) * step : low;
+  run.first = axis.min ? std::ceil(window.min / step) * step : window.min;
   // Half a step beyond the last tick, so that rounding of the running value
   // does not lose it.
-  run.bound = high_forced ? (std::floor(high / step) + 0.5) * step : high + 0.5 * step;
+  run.bound = axis.max ? (std::floor(window.max / step) + 0.5) * step : window.max + 0.5 * step;
   return run;
 }
 

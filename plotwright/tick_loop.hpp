@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "plot_window.hpp"
+#include "settings.hpp"
+
 namespace plotwright {
 
 // The tick values of one axis: they start at `first` and grow by repeated
@@ -17,12 +20,10 @@ struct TickRun {
   bool snaps = false;
 };
 
-// The run of an axis whose window is `low` to `high` in data units, with the
-// tick step `step` (positive). A limit the user forced is not a multiple of the
-// step: the ticks then start at the first multiple inside the window and end
-// at the last one.
-TickRun tick_run(double step, bool low_forced, bool high_forced, double low, double high,
-                 bool snaps);
+// The ticks of `axis` (its step positive) over its fitted `window`. A limit the
+// user forced need not be a multiple of the step: the ticks then start at the
+// first multiple inside the window and end at the last one.
+TickRun tick_run(const AxisSettings& axis, Range window, bool snaps);
 
 // The number of ticks the loop over `run` writes, or nothing when the loop
 // never ends: when adding the step no longer moves the value before it reaches

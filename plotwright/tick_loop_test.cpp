@@ -123,15 +123,24 @@ TEST(CountTicks, AgreesWithTheLoopItself) {
   EXPECT_GT(endless, 2000);
 }
 
+plotwright::AxisSettings axis(double step, std::optional<double> min = std::nullopt,
+                              std::optional<double> max = std::nullopt) {
+  plotwright::AxisSettings a;
+  a.step = step;
+  a.min = min;
+  a.max = max;
+  return a;
+}
+
 TEST(TickRun, StartsAndEndsOnTheMultiplesInsideAForcedWindow) {
-  const TickRun forced = plotwright::tick_run(1, true, true, -0.3, 2.7, true);
-  EXPECT_EQ(forced.first, 0.0);
-  EXPECT_EQ(forced.bound, 2.5);
-  const TickRun fitted = plotwright::tick_run(0.5, false, false, -1, 2, false);
+  const TickRun inside = plotwright::tick_run(axis(1, -0.3, 2.7), {-0.3, 2.7}, true);
+  EXPECT_EQ(inside.first, 0.0);
+  EXPECT_EQ(inside.bound, 2.5);
+  const TickRun fitted = plotwright::tick_run(axis(0.5), {-1, 2}, false);
   EXPECT_EQ(fitted.first, -1.0);
   EXPECT_EQ(fitted.bound, 2.25);
   // A limit so far from zero that limit / step overflows.
-  EXPECT_EQ(plotwright::tick_run(1e-5, true, false, -1.01e307, 1, true).first, -INFINITY);
+  EXPECT_EQ(plotwright::tick_run(axis(1e-5, -1.01e307), {-1.01e307, 1}, true).first, -INFINITY);
 }
 
 }  // namespace
