@@ -15,40 +15,8 @@
 
 namespace {
 
-const char usage_format[] =
-    "Usage: plotwright if=<..>[of=<..>][w=%f][h=%f][da=y/n][dx=%f][dy=%f]\n"
-    "[pn=y/n][xl=\"x name\"][yl=\"y name\"][xmin=%f][xmax=%f][ymin=%f][ymax=%f]\n"
-    "\n"
-    "plotwright is a program for drawing plots in AUTOCAD\n"
-    "In any math program make table file looks like:\n"
-    " 0.00  0.11\n"
-    " 0.01  0.12\n"
-    " 0.02  0.14\n"
-    "  ...  ...\n"
-    "\n"
-    "Options:\n"
-    " if   : Name of input table file. You can use predefined name \"stdin\"\n"
-    " of   : Name of output AUTOCAD script file. By default: of=stdout\n"
-    " w    : Width of plot in AUTOCAD units. By default: w=WIDTH\n"
-    " h    : Height of plot in AUTOCAD units. By default: h=HEIGHT\n"
-    " da   : Draw axises. By default: da=y which means to draw axises\n"
-    " dx   : Tick step by X. By default: dx=0.0 which means no ticks\n"
-    " dy   : Tick step by Y. By default: dy=0.0 which means no ticks\n"
-    " pn   : Prints numbers near ticks. By default: pn=n which means no numbers\n"
-    " xl   : Prints name of X axis. By default: xl=\"\" which means no label\n"
-    " yl   : Prints name of Y axis. By default: yl=\"\" which means no label\n"
-    " xmin : Minimum X value to draw plot from.\n"
-    "        By default xmin recieves value from table file\n"
-    " xmax : Maximum X value to draw plot to.\n"
-    "        By default xmax recieves value from table file\n"
-    " ymin : Minimum Y value to draw plot from.\n"
-    "        By default ymin recieves value from table file\n"
-    " ymax : Maximum Y value to draw plot to.\n"
-    "        By default ymax recieves value from table file\n"
-    "Written by the plotwright developers.\n"
-    "Run the script in AUTOCAD with its SCRIPT command.\n"
-    "Free to use, copy and change.\n"
-    "Report problems with the table and the command line you used.\n";
+// The usage text with the default width and height.
+const std::string usage = e2e::golden("plotwright_usage.txt");
 
 std::string replace(std::string text, const std::string& what, const std::string& with) {
   text.replace(text.find(what), what.size(), with);
@@ -59,8 +27,9 @@ std::string replace(std::string text, const std::string& what, const std::string
 // "%5.1f" shows them.
 std::string error_text(const std::string& message, const std::string& width = "150.0",
                        const std::string& height = "100.0") {
-  std::string usage = replace(replace(usage_format, "WIDTH", width), "HEIGHT", height);
-  return "plotwright v0.09 error: " + message + "\n\n" + usage;
+  const std::string shown =
+      replace(replace(usage, "w=150.0\n", "w=" + width + "\n"), "h=100.0\n", "h=" + height + "\n");
+  return "plotwright v0.09 error: " + message + "\n\n" + shown;
 }
 
 std::string format_width(double width) {
