@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
              .file = "out.txt",
              .file_bytes = ""},
         Case{.name = "empty_input", .args = {"if=in.txt"}, .table = "", .out = ""},
-        Case{.name = "conversion_rules",
+        Case{.name = "suffixes_tabs_blanks_and_text_in_lines",
              .args = {"if=in.txt"},
              .table = header + "3*10^-2 7\n"
                                "4*10^ 7\n"
