@@ -256,6 +256,36 @@ TEST(ScanLf, ReadsNumbersOfAnyLengthAsTheLibraryDoes) {
   }
 }
 
+// from_chars stops growing an exponent once it passes 2^28: behind more
+// leading zeros than that, a ten-digit exponent that outweighs them read as if
+// it cancelled them. The texts are too long to hand to sscanf in every run;
+// their values are plain: 10^-300000001 times 10^3000000005 overflows, and
+// times 10^300000005 it is 10^4.
+TEST(ScanLf, ReadsExponentsBeyondFromCharsBehindLongZeroRuns) {
+  struct Case {
+    const char* exponent;
+    double value;
+  };
+  const Case cases[] = {{"e3000000005", HUGE_VAL}, {"e300000005", 1e4}};
+  std::string text = "-0." + std::string(300000000, '0') + "1";
+  const std::size_t mantissa = text.size();
+  for (const Case& c : cases) {
+    text.resize(mantissa);
+    text += c.exponent;
+    const auto length = static_cast<std::ptrdiff_t>(text.size());
+    // The same bytes serve as a text and as a padded one.
+    text += std::string(1, '\0') + "12345678";
+    for (const bool padded : {false, true}) {
+      common::CharSource src{text.c_str(), padded};
+      std::string token;
+      double v = 0;
+      ASSERT_TRUE(common::scan_lf(src, v, token)) << c.exponent;
+      EXPECT_TRUE(same_value(v, -c.value)) << c.exponent << ": " << v;
+      EXPECT_EQ(src.next - text.c_str(), length) << c.exponent;
+    }
+  }
+}
+
 // Reads `table` from a stream with scan_lf and with fscanf, number by number,
 // up to the first failure: the same values, and the same characters taken.
 // fscanf starts at `blanks`, past the white space that `table` starts with.
