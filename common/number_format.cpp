@@ -1,3 +1,24 @@
+// How a number travels through put_fixed6 and put_general6: the common values
+// are worked out in integers, exactly, and written a word of characters at a
+// time; the rest take std::to_chars, which writes what printf writes.
+//
+// - put_fixed6 ("%f"): for 2^-18 <= |v| < 2^43, |v| * 10^6 is the double's
+//   53-bit significand times 15625, shifted: one 128-bit product gives its
+//   whole part and its fraction, round_up rounds as printf does (an exact tie
+//   to the even neighbour), and put_millionths writes the whole part and the
+//   six decimals. Other values go to put_fixed6_rest: inf and nan as words,
+//   the others by the same product and rounding while |v| * 10^6 fits in 64
+//   bits (below about 1.8e13), and larger ones by to_chars.
+// - put_general6 ("%g"): inf, nan and zero as they are. For 1e-14 <= |v| <
+//   1e6, six_digits finds the decimal exponent from the binary one and a
+//   comparison with a table of the powers of ten, takes the six significant
+//   digits from one exact 128-bit product, rounded as printf does, and
+//   put_general_digits writes them with the trailing zeros dropped, as a
+//   plain number for the exponents -4 to 5 and with "e+XX" or "e-XX"
+//   otherwise. Other values go to to_chars.
+//
+// Without a 128-bit integer type, every finite value but zero goes to
+// to_chars.
 #include "number_format.hpp"
 
 #include <array>

@@ -1,8 +1,44 @@
+// How a number travels through scan_lf. White space is skipped in place, and
+// what follows is read where it lies: in the input's buffer, or in the text of
+// a CharSource.
+//
+// One decimal scanner, scan_decimal, takes the syntax of a plain decimal
+// number as "%lf" takes it (a sign, digits, a point, more digits, an exponent)
+// and records the mantissa's digits as one 64-bit integer, how many digits
+// were written, and the power of ten of the last one, a 64-bit exponent that
+// stops growing far beyond any count of digits a text can hold. Conversions
+// of that record follow, the fastest first, each exact where it answers:
+//
+// - read_short, inline in scan_lf, when the buffer holds a window of
+//   characters ahead or the text is padded: at most 19 digits and a value
+//   that is not zero. When the digits fit in 53 bits and the power lies
+//   within 22 either way, one product or quotient of two exact doubles rounds
+//   correctly; else two 64-bit products by a table of powers of ten (the
+//   method of Eisel and Lemire) settle nearly every value. The numbers of a
+//   table written with "%g" or "%.17g" take this path, but for zero and the
+//   numbers at the edge of the buffer. Any other text goes on to read_plain.
+// - read_plain: zero, and the numbers whose leading zeros (on either side of
+//   the point) leave at most 19 significant digits, as above; the longer ones
+//   and the values that the products can not settle go on to read_long.
+// - read_long, numbers of any length: an exponent clearly out of range gives
+//   an infinity or a zero at once; any other number reaches from_chars as a
+//   short text: its leading zeros dropped, at most 800 significant digits,
+//   one nonzero digit behind them when the digits cut off are not all zeros,
+//   and the exponent written out. That rounds as the whole text would, as no
+//   point halfway between two doubles has more than 767 significant digits,
+//   and it keeps from_chars away from exponents it reads wrongly.
+//
+// A text that is no plain decimal number (hexadecimal, inf, nan, no digit),
+// and a number that runs up to the end of what the buffer holds, is collected
+// character by character as the C library collects it (collect_lf), and
+// convert_collected reads the collected text with read_plain, or with strtod
+// for hexadecimal numbers, inf and nan.
 #include "number_scan.hpp"
 
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,37 +46,6 @@
 #include <system_error>
 
 namespace common {
-
-bool convert_collected(const std::string& token, double& value) {
-  const char* first = token.data();
-  const char* last = first + token.size();
-  bool plain = true;  // decimal digits, point and exponent only
-  for (const char* p = first; p != last; ++p) {
-    const int c = ascii_lower(*p);
-    if (c == 'x' || c == 'n' || c == 'i') {
-      plain = false;
-      break;
-    }
-  }
-  if (plain) {
-    // from_chars reads the same decimal numbers as strtod, correctly rounded,
-    // but takes no '+'; out of range it leaves the value alone, so strtod
-    // gives the infinity or the zero there.
-    const char* start = (*first == '+') ? first + 1 : first;
-    double parsed = 0.0;
-    const auto [stop, error] = std::from_chars(start, last, parsed);
-    if (error == std::errc()) {
-      value = parsed;
-      return true;
-    }
-    if (error == std::errc::invalid_argument) return false;
-  }
-  char* stop = nullptr;
-  const double parsed = std::strtod(token.c_str(), &stop);
-  if (stop == token.c_str()) return false;
-  value = parsed;
-  return true;
-}
 
 namespace {
 
@@ -55,18 +60,6 @@ constexpr double exact_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 // The value of a decimal digit character, or 10 and more for any other.
 unsigned digit_value(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - 48u; }
-
-enum class Fast { read, general, long_form };
-
-Fast read_by_from_chars(const char* start, const char* stop, double& value) {
-  // from_chars reads the same decimal numbers as strtod but takes no '+'; out
-  // of range it leaves the value alone, and the general path lets strtod give
-  // the infinity or the zero there.
-  const char* first = *start == '+' ? start + 1 : start;
-  const auto [parsed_end, error] = std::from_chars(first, stop, value);
-  (void)parsed_end;
-  return error == std::errc() ? Fast::read : Fast::general;
-}
 
 // The decimal exponents that the method of Eisel and Lemire below takes.
 constexpr int lowest_power = -348;
@@ -136,10 +129,10 @@ constexpr std::array<Power, power_count> make_powers() {
 
 constexpr std::array<Power, power_count> powers_of_ten = make_powers();
 
-// digits * 10^exponent correctly rounded, for 0 < digits, by the method of
-// Eisel and Lemire: two 64-bit products settle nearly every value. False when
-// they can not tell the rounding, or the value is subnormal or overflows.
-[[gnu::noinline]] bool multiply_out(std::uint64_t digits, int exponent, bool negative,
+// `digits` * 10^`exponent` correctly rounded, for 0 < `digits`, by the method
+// of Eisel and Lemire: two 64-bit products settle nearly every value. False
+// when they can not tell the rounding, or the value is subnormal or overflows.
+[[gnu::noinline]] bool multiply_out(std::uint64_t digits, std::int64_t exponent, bool negative,
                                     double& value) {
   if (exponent < lowest_power || exponent > highest_power) return false;
   const Power& power = powers_of_ten[static_cast<std::size_t>(exponent - lowest_power)];
@@ -183,7 +176,7 @@ constexpr std::array<Power, power_count> powers_of_ten = make_powers();
 
 #else
 
-bool multiply_out(std::uint64_t, int, bool, double&) { return false; }
+bool multiply_out(std::uint64_t, std::int64_t, bool, double&) { return false; }
 
 #endif  // __SIZEOF_INT128__
 
@@ -238,117 +231,173 @@ template <bool Padded>
   }
 }
 
-// Reads a plain decimal number at p as "%lf" takes it: [sign] digits
-// [. digits] [e [sign] digits], with at least one digit, and sets `stop` after
-// the last character taken. The text must end in a character that can not
-// continue a number, such as a zero byte. `general` when the text is something
-// else (hexadecimal, inf, nan, no digit); `long_form` when it is a plain
-// number that only from_chars reads: more than 19 significant digits, or a
-// value that is subnormal, out of range or too close to a rounding boundary.
+// A plain decimal number as scan_decimal found it: its value is the mantissa's
+// digits, read as one whole number, times 10^exponent.
+struct Decimal {
+  bool negative;
+  const char* first;  // the mantissa's first character, a digit or the point
+  const char* last;   // past the mantissa's last digit
+  // The mantissa's digits as one number, wrapping past 64 bits: exact while
+  // at most 19 digits follow the leading zeros.
+  std::uint64_t digits;
+  std::int64_t count;  // the mantissa's digits, leading zeros included
+  // The power of ten of the last digit: the exponent written, less the digits
+  // behind the point. The exponent written stops growing near 10^18, far
+  // beyond any count of digits, so the sum neither wraps nor comes back into
+  // the range of a double.
+  std::int64_t exponent;
+};
+
+// The written exponent grows while below this, so it stays below 10^18.
+constexpr std::int64_t exponent_cap = 100'000'000'000'000'000;
+
+// Scans a plain decimal number at p as "%lf" takes it: [sign] digits
+// [. digits] [e [sign] digits], with at least one digit, into `number`, and
+// gives the end of what was taken, or nullptr when the text at p is
+// something else (hexadecimal, inf, nan, no digit). The text must end in a
+// character that can not continue a number, such as a zero byte; `Padded` as
+// for take_digits.
 template <bool Padded>
-Fast read_plain(const char* p, double& value, const char*& stop) {
-  const bool negative = *p == '-';
+[[gnu::always_inline]] inline const char* scan_decimal(const char* p, Decimal& number) {
+  number.negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return Fast::general;
-  const char* const first = p;
-  // All digits, the leading zeros adding nothing: exact while at most 19
-  // significant digits are written.
+  if constexpr (Padded) {
+    // Without a branch: a table's numbers begin with "0." at random.
+    if (((p[0] == '0') & ((p[1] | 0x20) == 'x')) != 0) return nullptr;
+  } else {
+    if (p[0] == '0' && (p[1] | 0x20) == 'x') return nullptr;
+  }
+  number.first = p;
   std::uint64_t digits = 0;
   for (unsigned d; (d = digit_value(*p)) < 10; ++p) digits = digits * 10 + d;
-  std::ptrdiff_t count = p - first;
-  std::ptrdiff_t exponent = 0;
+  std::int64_t count = p - number.first;
+  std::int64_t exponent = 0;
   if (*p == '.') {
     const char* const point = ++p;
     p = take_digits<Padded>(p, digits);
     exponent = point - p;
     count -= exponent;
   }
-  if (count == 0) return Fast::general;
-  const char* const digits_end = p;
+  number.last = p;
+  number.digits = digits;
+  number.count = count;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
     const bool exponent_negative = *q == '-';
     if (*q == '-' || *q == '+') ++q;
-    int e = 0;
+    std::int64_t e = 0;
     for (unsigned d; (d = digit_value(*q)) < 10; ++q) {
-      if (e < 100000) e = e * 10 + static_cast<int>(d);
+      if (e < exponent_cap) e = e * 10 + d;
     }
     exponent += exponent_negative ? -e : e;
     p = q;  // "1e" and "1e+" are taken whole and read as 1
   }
-  stop = p;
-  if (count > 19) {
-    // Leading zeros do not count.
-    for (const char* q = first; q != digits_end && (*q == '0' || *q == '.'); ++q) {
-      count -= *q == '0';
-    }
-    if (count > 19) return Fast::long_form;
-  }
-  if (digits == 0) {
-    value = negative ? -0.0 : 0.0;
-    return Fast::read;
-  }
-  if (digits <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
-    // Exact: both factors are exact doubles and one operation rounds correctly.
-    const double d = static_cast<double>(digits);
-    const double v = exponent >= 0 ? d * exact_tens[exponent] : d / exact_tens[-exponent];
-    value = negative ? -v : v;
-    return Fast::read;
-  }
-  if (exponent < lowest_power || exponent > highest_power) return Fast::long_form;
-  return multiply_out(digits, static_cast<int>(exponent), negative, value) ? Fast::read
-                                                                           : Fast::long_form;
+  number.exponent = exponent;
+  return count == 0 ? nullptr : p;
 }
 
-// The common case of read_plain, short enough to stay inline: at most 19
-// digits, none of them hexadecimal, an exponent of at most 22 either way and
-// a value that is not zero. The end of the number, or nullptr for any other
-// text, which read_plain then reads.
-template <bool Padded>
-[[gnu::always_inline]] inline const char* read_short(const char* p, double& value) {
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  if (((p[0] == '0') & ((p[1] | 0x20) == 'x')) != 0) return nullptr;
-  const char* const first = p;
-  std::uint64_t digits = 0;
-  for (unsigned d; (d = digit_value(*p)) < 10; ++p) digits = digits * 10 + d;
-  std::ptrdiff_t count = p - first;
-  std::ptrdiff_t exponent = 0;
-  if (*p == '.') {
-    const char* const point = ++p;
-    p = take_digits<Padded>(p, digits);
-    exponent = point - p;
-    count -= exponent;
-  }
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    const bool exponent_negative = *q == '-';
-    if (*q == '-' || *q == '+') ++q;
-    int e = 0;
-    for (unsigned d; (d = digit_value(*q)) < 10 && e < 1000; ++q) e = e * 10 + static_cast<int>(d);
-    if (digit_value(*q) < 10) return nullptr;
-    exponent += exponent_negative ? -e : e;
-    p = q;  // "1e" and "1e+" are taken whole and read as 1
-  }
-  if (count == 0 || count > 19 || digits == 0) return nullptr;
-  if (digits > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) {
-    // Long mantissas, as "%.17g" writes them.
-    return multiply_out(digits, static_cast<int>(exponent), negative, value) ? p : nullptr;
+// The value of `number` with at most 19 digits, not zero, when the short ways
+// settle it: one operation on exact doubles, or two 64-bit products.
+[[gnu::always_inline]] inline bool convert_short(const Decimal& number, double& value) {
+  const std::int64_t exponent = number.exponent;
+  if (number.digits > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) {
+    // Long mantissas, as "%.17g" writes them, and large or small powers.
+    return multiply_out(number.digits, exponent, number.negative, value);
   }
   // Exact: both factors are exact doubles and one operation rounds correctly.
-  const double d = static_cast<double>(digits);
+  const double d = static_cast<double>(number.digits);
   const double v = exponent >= 0 ? d * exact_tens[exponent] : d / exact_tens[-exponent];
   // The sign goes on without a branch, as signs in a table go either way.
   value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) |
-                                (static_cast<std::uint64_t>(negative) << 63));
+                                (static_cast<std::uint64_t>(number.negative) << 63));
+  return true;
+}
+
+// The significant digits that read_long hands on, and the room for its text.
+constexpr std::int64_t kept_digits = 800;
+constexpr std::size_t long_text_room = 1 + kept_digits + 1 + 1 + 24;
+
+// Passes the zeros and the point at `p` in the mantissa of `number` and takes
+// the zeros passed off `significant`, the count of digits from `p` on.
+const char* pass_zeros(const Decimal& number, const char* p, std::int64_t& significant) {
+  for (; p != number.last && (*p == '0' || *p == '.'); ++p) significant -= *p == '0';
   return p;
 }
 
-// read_plain, with from_chars for the long forms.
+// The value of any `number`, correctly rounded; its mantissa's digits from `p`
+// on, `significant` of them, are the ones that count.
+[[gnu::noinline]] double read_long(const Decimal& number, const char* p, std::int64_t significant) {
+  const double zero = number.negative ? -0.0 : 0.0;
+  const double infinity = number.negative ? -HUGE_VAL : HUGE_VAL;
+  p = pass_zeros(number, p, significant);
+  if (significant == 0) return zero;
+  // 10^(magnitude - 1) <= |value| < 10^magnitude. Past 10^309 the value rounds
+  // to an infinity; below 10^-330 to a zero, as the smallest double is 5e-324.
+  const std::int64_t magnitude = number.exponent + significant;
+  if (magnitude > 310) return infinity;
+  if (magnitude < -330) return zero;
+  char text[long_text_room];
+  char* out = text;
+  if (number.negative) *out++ = '-';
+  std::int64_t kept = 0;
+  for (; p != number.last && kept < kept_digits; ++p) {
+    if (*p != '.') {
+      *out++ = *p;
+      ++kept;
+    }
+  }
+  // What is cut off counts for the rounding only as zero or more than zero.
+  for (; p != number.last; ++p) {
+    if (*p != '0' && *p != '.') {
+      *out++ = '1';
+      ++kept;
+      break;
+    }
+  }
+  *out++ = 'e';
+  out = std::to_chars(out, text + long_text_room, magnitude - kept).ptr;
+  double value = 0.0;
+  const auto [parsed_end, error] = std::from_chars(text, out, value);
+  (void)parsed_end;
+  if (error == std::errc()) return value;
+  // Out of range: from_chars leaves the value alone.
+  return magnitude > 0 ? infinity : zero;
+}
+
+// The common case of read_plain, short enough to stay inline: at most 19
+// digits, none of them hexadecimal, and a value that is not zero and that the
+// short ways settle. The end of the number, or nullptr for any other text,
+// which read_plain then reads.
 template <bool Padded>
-Fast read_plain_fully(const char* p, double& value, const char*& stop) {
-  const Fast result = read_plain<Padded>(p, value, stop);
-  return result == Fast::long_form ? read_by_from_chars(p, stop, value) : result;
+[[gnu::always_inline]] inline const char* read_short(const char* p, double& value) {
+  Decimal number;
+  const char* const stop = scan_decimal<Padded>(p, number);
+  if (stop == nullptr || number.count > 19 || number.digits == 0) return nullptr;
+  return convert_short(number, value) ? stop : nullptr;
+}
+
+// Reads a plain decimal number at p as scan_decimal takes it, of any length,
+// and sets `stop` after the last character taken. False when the text at p is
+// something else.
+template <bool Padded>
+bool read_plain(const char* p, double& value, const char*& stop) {
+  Decimal number;
+  const char* const end = scan_decimal<Padded>(p, number);
+  if (end == nullptr) return false;
+  stop = end;
+  // Leading zeros do not count.
+  const char* lead = number.first;
+  std::int64_t significant = number.count;
+  if (significant > 19) lead = pass_zeros(number, lead, significant);
+  if (significant <= 19) {
+    if (number.digits == 0) {
+      value = number.negative ? -0.0 : 0.0;
+      return true;
+    }
+    if (convert_short(number, value)) return true;
+  }
+  value = read_long(number, lead, significant);
+  return true;
 }
 
 // White space at p, as "%lf" skips it.
@@ -371,7 +420,7 @@ bool is_space_char(const char* p) { return is_scan_space(static_cast<unsigned ch
   }
   // A number that runs up to the end of what was read may go on in the input.
   const char* stop = nullptr;
-  if (read_plain_fully<true>(p, value, stop) == Fast::read && (stop != in.end || in.at_end)) {
+  if (read_plain<true>(p, value, stop) && (stop != in.end || in.at_end)) {
     in.next = stop;
     return true;
   }
@@ -382,9 +431,9 @@ bool is_space_char(const char* p) { return is_scan_space(static_cast<unsigned ch
 // path reads.
 [[gnu::noinline]] bool scan_text_slowly(CharSource& src, double& value, std::string& token) {
   const char* stop = nullptr;
-  const Fast result = src.padded ? read_plain_fully<true>(src.next, value, stop)
-                                 : read_plain_fully<false>(src.next, value, stop);
-  if (result == Fast::read) {
+  const bool read = src.padded ? read_plain<true>(src.next, value, stop)
+                               : read_plain<false>(src.next, value, stop);
+  if (read) {
     src.next = stop;
     return true;
   }
@@ -392,6 +441,17 @@ bool is_space_char(const char* p) { return is_scan_space(static_cast<unsigned ch
 }
 
 }  // namespace
+
+bool convert_collected(const std::string& token, double& value) {
+  // A plain decimal number: read_plain takes all of it. The others, strtod.
+  const char* stop = nullptr;
+  if (read_plain<false>(token.c_str(), value, stop)) return true;
+  char* end = nullptr;
+  const double parsed = std::strtod(token.c_str(), &end);
+  if (end == token.c_str()) return false;
+  value = parsed;
+  return true;
+}
 
 bool scan_lf(Input& in, double& value, std::string& token) {
   const char* p = in.next;

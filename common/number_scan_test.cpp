@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -42,13 +44,33 @@ Reading by_scanner(const char* text) {
   return {ok, v, ok ? static_cast<int>(src.next - text) : 0};
 }
 
-void expect_same(const std::string& text) {
-  const Reading lib = by_library(text.c_str());
-  const Reading ours = by_scanner(text.c_str());
-  ASSERT_EQ(ours.converted, lib.converted) << '"' << text << '"';
+// The same from `text` in a larger buffer, with digits behind its end.
+Reading by_padded_scanner(const std::string& text) {
+  const std::string buffer = text + '\0' + "12345678";
+  common::CharSource src{buffer.c_str(), true};
+  std::string token;
+  double v = 0;
+  const bool ok = common::scan_lf(src, v, token);
+  return {ok, v, ok ? static_cast<int>(src.next - buffer.c_str()) : 0};
+}
+
+// A text shown in a message: long ones by their start, their end and their length.
+std::string shown(const std::string& text) {
+  if (text.size() <= 120) return '"' + text + '"';
+  return '"' + text.substr(0, 50) + "..." + text.substr(text.size() - 50) + "\" (" +
+         std::to_string(text.size()) + " characters)";
+}
+
+void expect_same_reading(const Reading& ours, const Reading& lib, const std::string& text) {
+  ASSERT_EQ(ours.converted, lib.converted) << shown(text);
   if (!lib.converted) return;
-  EXPECT_TRUE(same_value(ours.value, lib.value)) << '"' << text << '"';
-  EXPECT_EQ(ours.taken, lib.taken) << '"' << text << '"';
+  EXPECT_TRUE(same_value(ours.value, lib.value))
+      << shown(text) << ": " << ours.value << " against " << lib.value;
+  EXPECT_EQ(ours.taken, lib.taken) << shown(text);
+}
+
+void expect_same(const std::string& text) {
+  expect_same_reading(by_scanner(text.c_str()), by_library(text.c_str()), text);
 }
 
 TEST(ScanLf, ReadsTheLibrarysOwnCases) {
@@ -121,6 +143,199 @@ TEST(ScanLf, ReadsLongMantissasExactly) {
   expect_same(digits);
   expect_same("1" + std::string(800, '0') + "e-800");
   expect_same("2.2250738585072011" + std::string(780, '0') + "1e-308");
+}
+
+// The points halfway between neighbouring doubles where rounding is hardest,
+// written out exactly ("%Le" writes every digit of a long double, which holds
+// these points exactly), and those just below them: 1 and the next double, the
+// largest double and the next power of two, zero and the smallest subnormal,
+// the two smallest subnormals, and the largest subnormal and the smallest
+// normal double.
+std::vector<std::string> halfway_points() {
+  const double pairs[][2] = {
+      {1.0, std::nextafter(1.0, 2.0)},
+      {DBL_MAX, 0.0},
+      {0.0, DBL_TRUE_MIN},
+      {DBL_TRUE_MIN, 2 * DBL_TRUE_MIN},
+      {std::nextafter(DBL_MIN, 0.0), DBL_MIN},
+  };
+  std::vector<std::string> texts;
+  for (const auto& pair : pairs) {
+    const long double low = pair[0];
+    // Past the largest double, the next step of the same size.
+    const long double high = pair[1] != 0.0 ? pair[1] : low + (low - std::nextafter(DBL_MAX, 0.0));
+    const long double half = (low + high) / 2;
+    std::vector<char> text(2000);
+    std::snprintf(text.data(), text.size(), "%.1200Le", half);
+    std::string written = text.data();
+    // Without the zeros that the precision adds.
+    const std::size_t e = written.find('e');
+    const std::size_t last = written.find_last_not_of('0', e - 1);
+    written.erase(last + 1, e - last - 1);
+    texts.push_back(written);
+    // Just below: the last digit one less, the digits behind it nines.
+    std::string below = written;
+    const std::size_t digit = below.find('e') - 1;
+    below[digit] = static_cast<char>(below[digit] - 1);
+    below.insert(digit + 1, "99999");
+    texts.push_back(below);
+  }
+  return texts;
+}
+
+// Numbers of extreme length: long runs of zeros or digits on either side of
+// the point, exponents of up to 20 digits, and the values where the two
+// meet and land back in the range of a double, or just outside it.
+std::vector<std::string> numbers_of_any_length() {
+  std::vector<std::string> texts;
+  const std::size_t runs[] = {19, 20, 400, 767, 800, 801, 5000, 100000, 300000};
+  // Where the value lands: a power of ten added to what the run takes away.
+  const long long shifts[] = {-400, -331, -324, -308, -20, 0, 1, 5, 22, 300, 308, 309, 330, 400};
+  for (const std::size_t run : runs) {
+    const std::string zeros(run, '0');
+    const auto n = static_cast<long long>(run);
+    for (const long long shift : shifts) {
+      const std::string up = std::to_string(n + shift);
+      const std::string down = std::to_string(-(n + shift));
+      texts.push_back("0." + zeros + "1e" + up);
+      texts.push_back("0." + zeros + "12345678901234567890123e+" + up);
+      texts.push_back("1" + zeros + "e" + down);
+      texts.push_back(zeros + "4.5" + zeros + "e" + std::to_string(shift));
+      texts.push_back("9" + std::string(run, '9') + "e" + down);
+      texts.push_back("." + zeros + "7" + zeros + "3e" + up);
+      // The exponent ten times as large, and more: far out of range, where
+      // an exponent that stopped growing would come back near the run.
+      texts.push_back("0." + zeros + "1e" + up + "0");
+      texts.push_back("1" + zeros + "e" + down + "7");
+    }
+    // No digit but zeros, whatever the exponent.
+    texts.push_back(zeros + "." + zeros + "e99999999999999999999");
+    // Points halfway between two doubles, exactly, then the run of zeros, and
+    // one digit far behind that decides the rounding.
+    for (const std::string& half : halfway_points()) {
+      const std::size_t e = half.find('e');
+      texts.push_back(half.substr(0, e) + zeros + half.substr(e));
+      texts.push_back(half.substr(0, e) + zeros + "1" + half.substr(e));
+    }
+  }
+  // The text of a fault: the exponent stopped growing near 100000 and the
+  // digits behind the point brought the value back into range.
+  texts.push_back("0." + std::string(100000, '0') + "1e1000050");
+  // Exponents of 5 to 20 digits, and more with leading zeros.
+  for (int digits = 5; digits <= 20; ++digits) {
+    const std::string nines(static_cast<std::size_t>(digits), '9');
+    const std::string padded = std::string(static_cast<std::size_t>(digits) - 3, '0') + "300";
+    for (const char* mantissa : {"1", "0.000001", "123456789012345678901234", "0"}) {
+      texts.push_back(std::string(mantissa) + "e" + nines);
+      texts.push_back(std::string(mantissa) + "e-" + nines);
+      texts.push_back(std::string(mantissa) + "e+" + padded);
+      texts.push_back(std::string(mantissa) + "e-" + padded);
+    }
+  }
+  texts.push_back("1e" + std::string(300, '0') + "308");
+  texts.push_back("1e-" + std::string(300, '0') + "9999999999999999999999999999999999999");
+  return texts;
+}
+
+TEST(ScanLf, ReadsNumbersOfAnyLengthAsTheLibraryDoes) {
+  const char* const signs[] = {"", "-", "+"};
+  // What follows the number: nothing, a number, or characters that could go
+  // on one.
+  const char* const endings[] = {"", " 5", "e", "x", "."};
+  const std::vector<std::string> numbers = numbers_of_any_length();
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    for (std::size_t variant = 0; variant < 15; ++variant) {
+      // The longest numbers in one of the variants only, a different one each.
+      if (numbers[i].size() > 10000 && variant != i % 15) continue;
+      const std::string text = signs[variant % 3] + numbers[i] + endings[variant / 3];
+      const Reading lib = by_library(text.c_str());
+      expect_same_reading(by_scanner(text.c_str()), lib, text);
+      expect_same_reading(by_padded_scanner(text), lib, text);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// from_chars stops growing an exponent once it passes 2^28: behind more
+// leading zeros than that, a ten-digit exponent that outweighs them read as if
+// it cancelled them. The texts are too long to hand to sscanf in every run;
+// their values are plain: 10^-300000001 times 10^3000000005 overflows, and
+// times 10^300000005 it is 10^4.
+TEST(ScanLf, ReadsExponentsBeyondFromCharsBehindLongZeroRuns) {
+  struct Case {
+    const char* exponent;
+    double value;
+  };
+  const Case cases[] = {{"e3000000005", HUGE_VAL}, {"e300000005", 1e4}};
+  std::string text = "-0." + std::string(300000000, '0') + "1";
+  const std::size_t mantissa = text.size();
+  for (const Case& c : cases) {
+    text.resize(mantissa);
+    text += c.exponent;
+    const auto length = static_cast<std::ptrdiff_t>(text.size());
+    // The same bytes serve as a text and as a padded one.
+    text += std::string(1, '\0') + "12345678";
+    for (const bool padded : {false, true}) {
+      common::CharSource src{text.c_str(), padded};
+      std::string token;
+      double v = 0;
+      ASSERT_TRUE(common::scan_lf(src, v, token)) << c.exponent;
+      EXPECT_TRUE(same_value(v, -c.value)) << c.exponent << ": " << v;
+      EXPECT_EQ(src.next - text.c_str(), length) << c.exponent;
+    }
+  }
+}
+
+// Reads `table` from a stream with scan_lf and with fscanf, number by number,
+// up to the first failure: the same values, and the same characters taken.
+// fscanf starts at `blanks`, past the white space that `table` starts with.
+void expect_same_stream(std::string& table, std::size_t blanks, const std::string& what) {
+  std::FILE* ours_file = fmemopen(table.data(), table.size(), "r");
+  std::FILE* lib_file = fmemopen(table.data(), table.size(), "r");
+  std::fseek(lib_file, static_cast<long>(blanks), SEEK_SET);
+  common::Input in = common::make_input(ours_file);
+  std::string token;
+  for (int count = 0;; ++count) {
+    double ours = 0, lib = 0;
+    const bool ours_ok = common::scan_lf(in, ours, token);
+    const bool lib_ok = std::fscanf(lib_file, "%lf", &lib) == 1;
+    ASSERT_EQ(ours_ok, lib_ok) << what << ", number " << count;
+    if (!lib_ok) break;
+    ASSERT_TRUE(same_value(ours, lib))
+        << what << ", number " << count << ": " << ours << " against " << lib;
+    ASSERT_EQ(std::ftell(ours_file) - (in.end - in.next), std::ftell(lib_file))
+        << what << ", number " << count;
+  }
+  EXPECT_FALSE(in.failed);
+  std::fclose(ours_file);
+  std::fclose(lib_file);
+}
+
+// The same numbers in a stream, lying across the end of a read block at many
+// places: at its start, near it, halfway, near its end, just before it.
+TEST(ScanLf, ReadsNumbersOfAnyLengthAcrossABlockEdgeAsFscanfDoes) {
+  const std::vector<std::string> numbers = numbers_of_any_length();
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::string& number = numbers[i];
+    const std::size_t n = number.size();
+    // The conversion is the one tested above: of the long numbers, a few
+    // shapes of each length do here.
+    if (n >= 200 && i % 3 != 0) continue;
+    // Across the edge, right at it, and just before it; short numbers at more
+    // places, long ones at a few that change from number to number.
+    std::vector<std::size_t> offsets = {n / 2, n, n + 1};
+    if (n < 200) offsets.insert(offsets.end(), {0, 1, 2, 7, 8, 9, n - 1, 127, 128, 129});
+    if (n >= 200) offsets.push_back(i % 9 == 0 ? 1 : i % 9 == 3 ? n - 1 : n / 3);
+    for (const std::size_t before : offsets) {
+      if (before > common::input_block_size) continue;
+      const std::string sign = i % 2 == 0 ? "" : "-";
+      std::string table =
+          std::string(common::input_block_size - before, ' ') + sign + number + " 7 " + number;
+      expect_same_stream(table, common::input_block_size - before,
+                         shown(number) + " at " + std::to_string(before));
+      if (HasFatalFailure()) return;
+    }
+  }
 }
 
 // Random texts built from the characters that numbers are made of.

@@ -154,6 +154,45 @@ TEST(ParseScaledNumber, AgreesWithTheLibraryOnRandomTexts) {
   }
 }
 
+// Numbers of extreme length: long runs of zeros on either side of the point,
+// exponents of many digits, values that land back in range or just outside.
+std::vector<std::string> numbers_of_any_length() {
+  std::vector<std::string> texts;
+  for (const std::size_t run : {20, 800, 100000, 300000}) {
+    const std::string zeros(run, '0');
+    const auto n = static_cast<long long>(run);
+    for (const long long shift : {-330, -5, 0, 5, 308, 309}) {
+      texts.push_back("0." + zeros + "1e" + std::to_string(n + shift));
+      texts.push_back("-1" + zeros + "e-" + std::to_string(n + shift));
+      texts.push_back("0." + zeros + "1e" + std::to_string(n + shift) + "0");
+    }
+  }
+  for (const std::size_t digits : {5, 10, 15, 20}) {
+    texts.push_back("1e" + std::string(digits, '9'));
+    texts.push_back("-1e-" + std::string(digits - 3, '0') + "300");
+  }
+  texts.push_back("0." + std::string(100000, '0') + "1e1000050");
+  return texts;
+}
+
+// A long text in a message: its start, its end and its length.
+std::string shown(const std::string& text) {
+  if (text.size() <= 120) return '"' + text + '"';
+  return '"' + text.substr(0, 50) + "..." + text.substr(text.size() - 50) + "\" (" +
+         std::to_string(text.size()) + " characters)";
+}
+
+TEST(ParseScaledNumber, ReadsNumbersOfAnyLengthAsTheLibraryDoes) {
+  for (const std::string& number : numbers_of_any_length()) {
+    for (const char* suffix : {"", "*10^2", "*10^(-3)", "abc*10^-400"}) {
+      const std::string text = number + suffix;
+      EXPECT_TRUE(
+          same_value(parse_scaled_number(text.c_str()), library_scaled_number(text.c_str())))
+          << shown(text);
+    }
+  }
+}
+
 struct ExponentCase {
   const char* text;
   bool converted;
@@ -350,6 +389,21 @@ TEST(ConvertTable, AgreesWithTheLibraryOnALongTable) {
                     exponent(random), mantissa(random), exponent(random));
       line = text;
     }
+    input += line;
+    expected += library_line(line);
+  }
+  EXPECT_EQ(convert(input), expected);
+}
+
+// The same numbers as x and y in a table, where they are read in place, in
+// lines that may be longer than the input buffer.
+TEST(ConvertTable, AgreesWithTheLibraryOnNumbersOfAnyLength) {
+  const std::vector<std::string> numbers = numbers_of_any_length();
+  std::string input = header;
+  std::string expected;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::string line = numbers[i] + "*10^" + std::to_string(i % 5) + " " +
+                             numbers[(i * 7 + 3) % numbers.size()] + "\n";
     input += line;
     expected += library_line(line);
   }
