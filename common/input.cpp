@@ -3,13 +3,14 @@
 #include <cstring>
 #include <utility>
 
+#include "error.hpp"
+
 namespace common {
 
-Input make_input(std::FILE* file, const Program* program, std::string label) {
+Input make_input(std::FILE* file, std::string read_error) {
   Input in;
   in.file = file;
-  in.program = program;
-  in.label = std::move(label);
+  in.read_error = std::move(read_error);
   in.buffer.resize(input_block_size + input_padding);
   in.next = in.end = in.buffer.data();
   return in;
@@ -24,15 +25,11 @@ void mark_end(Input& in, std::size_t size) {
   in.end = in.next + size;
 }
 
-// The stream gave nothing more: its end, or a read error, which ends the run
-// when the input belongs to a program.
+// The stream gave nothing more: its end, or a read error.
 void note_end(Input& in) {
   in.at_end = true;
   in.failed = std::ferror(in.file) != 0;
-  if (in.failed && in.program != nullptr) {
-    abort_with_usage(*in.program, cut_message(in.program->stream_message_capacity,
-                                              "Can not read input file %s", in.label));
-  }
+  if (in.failed) throw Error(in.read_error);
 }
 
 }  // namespace

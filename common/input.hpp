@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "front_end.hpp"
-
 namespace common {
 
 struct Input {
@@ -22,10 +20,8 @@ struct Input {
   const char* end = nullptr;
   bool at_end = false;  // the stream has no more characters
   bool failed = false;  // reading stopped on an error, not at the end
-  // When set, a read error ends the run through this program's error exit,
-  // naming `label` (the file name, or "stdin").
-  const Program* program = nullptr;
-  std::string label;
+  // The message of the Error raised when reading fails.
+  std::string read_error;
 };
 
 inline constexpr std::size_t input_block_size = 1 << 18;
@@ -33,9 +29,11 @@ inline constexpr std::size_t input_block_size = 1 << 18;
 // The bytes behind the last character read: the stop mark and what follows it.
 inline constexpr std::size_t input_padding = 16;
 
-Input make_input(std::FILE* file, const Program* program, std::string label);
+// An input that reads `file`; a failed read raises Error(`read_error`).
+Input make_input(std::FILE* file, std::string read_error = "Can not read input file");
 
-// Reads the next block; false at the end of the input or on a read error.
+// Reads the next block; false at the end of the input. Raises Error when the
+// stream fails.
 bool refill(Input& in);
 
 // Moves the characters not yet taken to the front of the buffer and reads

@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "output.hpp"
-#include "test_streams.hpp"
-
 namespace {
 
 using Put = char* (*)(char*, double);
@@ -270,20 +267,6 @@ TEST(NumberFormat, WritesTheExpectedTexts) {
 TEST(NumberFormat, FitsTheLongestTextsInTheRoom) {
   EXPECT_EQ(put(common::put_fixed6, -DBL_MAX).size(), 317u);
   EXPECT_LT(put(common::put_fixed6, -DBL_MAX).size(), common::number_text_room);
-}
-
-// A number may end past the limit of the output block, in the room behind it;
-// a long text after it must still go out whole and in order.
-TEST(Output, KeepsALongTextAfterANumberThatEndsPastTheBlock) {
-  const std::string filler(common::output_block_size - 1, 'f');
-  const std::string text(3 * common::output_slack, 't');
-  const std::string written = test_streams::output_of([&](common::Output& out) {
-    common::put_text(out, filler);
-    common::put_fixed(out, -DBL_MAX);
-    common::put_text(out, text);
-    common::put_char(out, '\n');
-  });
-  EXPECT_EQ(written, filler + printed("%f", -DBL_MAX) + text + "\n");
 }
 
 }  // namespace

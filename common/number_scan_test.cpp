@@ -256,7 +256,7 @@ TEST(ScanLf, AgreesWithFscanfOnRandomStreams) {
     for (int n = length(rng); n > 0; --n) text += alphabet[pick(rng)];
     std::FILE* lib_file = fmemopen(text.data(), text.size(), "r");
     std::FILE* ours_file = fmemopen(text.data(), text.size(), "r");
-    common::Input in = common::make_input(ours_file, nullptr, "");
+    common::Input in = common::make_input(ours_file);
     std::string token;
     for (;;) {
       double ours = 0, lib = 0;
@@ -305,7 +305,7 @@ TEST(ScanLf, ReadsAStreamAsFscanfDoes) {
   table += "1e+ end";
   std::FILE* ours_file = test_streams::reading(table);
   std::FILE* lib_file = test_streams::reading(table);
-  common::Input in = common::make_input(ours_file, nullptr, "");
+  common::Input in = common::make_input(ours_file);
   std::string token;
   int count = 0;
   for (;;) {
@@ -347,7 +347,7 @@ TEST(ScanLf, ReadsNumbersAtTheEdgeOfABlockAsFscanfDoes) {
       table += number;
       std::FILE* ours_file = test_streams::reading(table);
       std::FILE* lib_file = test_streams::reading(table);
-      common::Input in = common::make_input(ours_file, nullptr, "");
+      common::Input in = common::make_input(ours_file);
       std::string token;
       for (int count = 0;; ++count) {
         double ours = 0, lib = 0;

@@ -2,33 +2,31 @@
 
 #include <utility>
 
+#include "error.hpp"
+
 namespace common {
 
-Output make_output(std::FILE* file, const Program* program, std::string label) {
-  Output out;
-  out.file = file;
-  out.program = program;
-  out.label = std::move(label);
-  out.buffer.resize(output_block_size + output_slack);
-  out.next = out.buffer.data();
-  out.limit = out.next + output_block_size;
-  return out;
+Output::Output(std::FILE* file, std::string write_error)
+    : file_(file), write_error_(std::move(write_error)), buffer_(block_size) {
+  next_ = buffer_.data();
+  end_ = next_ + buffer_.size();
 }
 
-bool flush_output(Output& out) {
-  const std::size_t size = static_cast<std::size_t>(out.next - out.buffer.data());
-  out.next = out.buffer.data();
-  if (size > 0 && std::fwrite(out.buffer.data(), 1, size, out.file) != size) {
-    report_write_failure(out);
+void Output::flush() {
+  const std::size_t size = buffered();
+  next_ = buffer_.data();
+  if (size > 0 && std::fwrite(buffer_.data(), 1, size, file_) != size) throw Error(write_error_);
+}
+
+void Output::put_long(std::string_view text) {
+  flush();
+  if (text.size() <= buffer_.size()) {
+    std::memcpy(next_, text.data(), text.size());
+    next_ += text.size();
+    return;
   }
-  return !out.failed;
-}
-
-void report_write_failure(Output& out) {
-  out.failed = true;
-  if (out.program == nullptr) return;
-  abort_with_usage(*out.program, cut_message(out.program->stream_message_capacity,
-                                             "Can not write output file %s", out.label));
+  // Longer than a block: straight to the stream.
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) throw Error(write_error_);
 }
 
 }  // namespace common

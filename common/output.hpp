@@ -1,5 +1,10 @@
-// Buffered writing of an output stream. A failed write is noticed when the
-// block is handed to the stream, and reported by the caller's error exit.
+// Buffered writing of an output stream. Text is gathered in a block and handed
+// to the stream when the block is full and at the end; a failed write raises
+// the output's Error there.
+//
+// Writers either put whole texts and numbers, or reserve room for a few
+// numbers and the characters between them, write there directly and commit
+// what they wrote: one room check for a whole vertex or table line.
 #pragma once
 
 #include <cstddef>
@@ -9,70 +14,63 @@
 #include <string_view>
 #include <vector>
 
-#include "front_end.hpp"
 #include "number_format.hpp"
 
 namespace common {
 
-struct Output {
-  std::FILE* file = nullptr;
-  std::vector<char> buffer;  // text not yet handed to the stream
-  char* next = nullptr;      // where the next text goes
-  char* limit = nullptr;     // a number may still start before this
-  bool failed = false;       // a write to the stream failed
-  // When set, a failed write ends the run through this program's error exit,
-  // naming `label` (the file name, or "stdout").
-  const Program* program = nullptr;
-  std::string label;
-};
+class Output {
+ public:
+  // The text gathered before it is handed to the stream.
+  static constexpr std::size_t block_size = 1 << 18;
+  // The most that one reservation may ask for.
+  static constexpr std::size_t most_reserved = 4 * number_text_room;
 
-inline constexpr std::size_t output_block_size = 1 << 18;
+  // An output that writes to `file`; a failed write raises Error(`write_error`).
+  explicit Output(std::FILE* file, std::string write_error = "Can not write output file");
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
 
-// The room that make_room leaves at `next`: enough for a few numbers and the
-// characters between them without another check.
-inline constexpr std::size_t output_slack = 4 * number_text_room;
+  // Room for `size` bytes (at most most_reserved) at the place returned; the
+  // text written there counts once `commit` is given its end.
+  char* reserve(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - next_) < size) flush();
+    return next_;
+  }
+  void commit(char* end) { next_ = end; }
 
-Output make_output(std::FILE* file, const Program* program, std::string label);
-
-// Marks the output failed and, when it has a program, ends the run.
-void report_write_failure(Output& out);
-
-// Hands the buffered text to the stream; false (and `failed`) when that fails.
-bool flush_output(Output& out);
-
-inline void make_room(Output& out) {
-  if (out.next >= out.limit) flush_output(out);
-}
-
-inline void put_text(Output& out, std::string_view text) {
-  // A number may have ended past the limit, in the slack.
-  if (out.next >= out.limit || text.size() > static_cast<std::size_t>(out.limit - out.next)) {
-    flush_output(out);
-    if (text.size() > static_cast<std::size_t>(out.limit - out.next)) {
-      if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size())
-        report_write_failure(out);
+  void put(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(end_ - next_)) {
+      put_long(text);
       return;
     }
+    std::memcpy(next_, text.data(), text.size());
+    next_ += text.size();
   }
-  std::memcpy(out.next, text.data(), text.size());
-  out.next += text.size();
-}
+  void put(char c) {
+    char* at = reserve(1);
+    *at = c;
+    commit(at + 1);
+  }
 
-inline void put_char(Output& out, char c) {
-  make_room(out);
-  *out.next++ = c;
-}
+  // A number as "%f" writes it.
+  void put_fixed(double v) { commit(put_fixed6(reserve(number_text_room), v)); }
+  // A number as "%g" writes it.
+  void put_general(double v) { commit(put_general6(reserve(number_text_room), v)); }
 
-// A number as "%f" writes it.
-inline void put_fixed(Output& out, double v) {
-  make_room(out);
-  out.next = put_fixed6(out.next, v);
-}
+  // Hands the text gathered so far to the stream. Raises Error when that fails.
+  void flush();
 
-// A number as "%g" writes it.
-inline void put_general(Output& out, double v) {
-  make_room(out);
-  out.next = put_general6(out.next, v);
-}
+  // The bytes gathered and not yet handed to the stream.
+  std::size_t buffered() const { return static_cast<std::size_t>(next_ - buffer_.data()); }
+
+ private:
+  void put_long(std::string_view text);
+
+  std::FILE* file_;
+  std::string write_error_;
+  std::vector<char> buffer_;
+  char* next_;       // where the next text goes
+  const char* end_;  // the end of the block
+};
 
 }  // namespace common

@@ -20,10 +20,13 @@ struct Arguments {
 };
 
 // Process set-up at the start of main: a closed pipe must give a write error
-// the program can report, not a silent death by signal. Returns the
-// arguments: on Windows the command line's own text in UTF-8, so that a file
-// name of any letters opens the file the user named; elsewhere argc and argv
-// as they came.
+// the program can report, not a silent death by signal, and a standard stream
+// that was closed when the program started is opened to the null device the
+// wrong way round (standard input for writing, standard output and error for
+// reading), so that no file the program opens can take its place and its use
+// fails as it would have on the closed stream. Returns the arguments: on
+// Windows the command line's own text in UTF-8, so that a file name of any
+// letters opens the file the user named; elsewhere argc and argv as they came.
 Arguments start_program(int argc, char** argv);
 
 // Files by name (as start_program hands them over), in text mode: on Windows
@@ -36,12 +39,17 @@ std::FILE* open_text_write(const char* name);
 // and file number), so that opening `name` for writing would empty it.
 bool same_file(std::FILE* opened, const char* name);
 
+// True when the streams `a` and `b` are open on the very same regular file,
+// as standard output is after `>>table` in the shell.
+bool same_file(std::FILE* a, std::FILE* b);
+
 // The current calendar time broken down as local time.
 std::tm local_time_now();
 
 // Waits for one key press on the console, without echo and without waiting
 // for a line; the key is discarded and the console left as it was. Returns at
-// once when the process has no console.
+// once when the process has no console, or can not read it now (a job in the
+// background of a terminal).
 void wait_for_key();
 
 }  // namespace platform

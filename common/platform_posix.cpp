@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,7 +12,34 @@
 
 namespace platform {
 
+namespace {
+
+// Opens the null device on the standard descriptor `fd` when that is closed.
+// The device is opened the other way round, so that reading a closed standard
+// input or writing a closed standard output still fails as it did.
+void fill_if_closed(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return;
+  const int null = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+  // Every lower descriptor is open by now, so the device takes `fd` itself.
+  if (null >= 0 && null != fd) {
+    dup2(null, fd);
+    close(null);
+  }
+}
+
+bool identity(int fd, struct stat& st) { return fstat(fd, &st) == 0 && S_ISREG(st.st_mode); }
+
+bool same_identity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
 Arguments start_program(int argc, char** argv) {
+  // Without this a file opened later could take the number of a closed
+  // standard stream, and the error text meant for standard error would end up
+  // in the script.
+  for (const int fd : {0, 1, 2}) fill_if_closed(fd);
   // A reader that went away must show up as a failed write, which the
   // programs report, and not end the process without a word.
   signal(SIGPIPE, SIG_IGN);
@@ -30,9 +56,13 @@ std::FILE* open_text_write(const char* name) { return std::fopen(name, "w"); }
 bool same_file(std::FILE* opened, const char* name) {
   struct stat in {};
   struct stat out {};
-  if (fstat(fileno(opened), &in) != 0 || !S_ISREG(in.st_mode)) return false;
-  if (stat(name, &out) != 0) return false;
-  return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+  return identity(fileno(opened), in) && stat(name, &out) == 0 && same_identity(in, out);
+}
+
+bool same_file(std::FILE* a, std::FILE* b) {
+  struct stat first {};
+  struct stat second {};
+  return identity(fileno(a), first) && identity(fileno(b), second) && same_identity(first, second);
 }
 
 std::tm local_time_now() {
@@ -55,6 +85,28 @@ sigset_t ending_signals() {
   return set;
 }
 
+bool any_pending(const sigset_t& watched) {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    if (sigismember(&watched, s) == 1 && sigismember(&pending, s) == 1) return true;
+  }
+  return false;
+}
+
+// Waits until the terminal has a character to read or one of the `held`
+// signals is pending. The signals stay blocked, so their effect waits until
+// the terminal is put back; the wait looks for them every tenth of a second.
+bool wait_readable(int tty, const sigset_t& held) {
+  for (;;) {
+    pollfd watched{tty, POLLIN, 0};
+    const int ready = poll(&watched, 1, 100);
+    if (ready > 0) return (watched.revents & POLLIN) != 0;
+    if (ready < 0 && errno != EINTR) return false;
+    if (any_pending(held)) return false;
+  }
+}
+
 }  // namespace
 
 void wait_for_key() {
@@ -62,29 +114,26 @@ void wait_for_key() {
   // which may be the table. Without a terminal there is nobody to wait for.
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;
+  // Only the terminal's foreground may read it: a job in the background that
+  // tried would be stopped by the terminal until brought back, instead of
+  // ending with its error.
   termios saved{};
-  if (tcgetattr(tty, &saved) != 0) {
+  if (tcgetpgrp(tty) != getpgrp() || tcgetattr(tty, &saved) != 0) {
     close(tty);
     return;
   }
-  // The ending signals are held while the terminal is changed and watched
-  // through a descriptor, so that the terminal is put back before any of them
-  // takes effect.
+  // The ending signals are held while the terminal is changed, so that the
+  // terminal is put back before any of them takes effect.
   const sigset_t held = ending_signals();
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &held, &previous);
-  const int signals = signalfd(-1, &held, SFD_CLOEXEC);
 
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(tty, TCSANOW, &raw) == 0) {
-    pollfd watched[2] = {{tty, POLLIN, 0}, {signals, POLLIN, 0}};
-    const nfds_t count = signals >= 0 ? 2 : 1;
-    while (poll(watched, count, -1) < 0 && errno == EINTR) {
-    }
-    if (watched[0].revents & POLLIN) {
+    if (wait_readable(tty, held)) {
       char key = 0;
       while (read(tty, &key, 1) < 0 && errno == EINTR) {
       }
@@ -94,7 +143,6 @@ void wait_for_key() {
     }
     tcsetattr(tty, TCSANOW, &saved);
   }
-  if (signals >= 0) close(signals);
   close(tty);
   // A signal that came during the wait takes effect now, with the terminal
   // already as it was.

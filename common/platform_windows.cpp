@@ -105,10 +105,24 @@ std::FILE* open_text_read(const char* name) { return open_text(name, L"rt"); }
 
 std::FILE* open_text_write(const char* name) { return open_text(name, L"wt"); }
 
+namespace {
+
+// The identity of the regular file that `file` is open on.
+bool stream_identity(std::FILE* file, BY_HANDLE_FILE_INFORMATION& info) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return handle != INVALID_HANDLE_VALUE && file_identity(handle, info);
+}
+
+bool same_identity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+}  // namespace
+
 bool same_file(std::FILE* opened, const char* name) {
   BY_HANDLE_FILE_INFORMATION in{};
-  const HANDLE in_handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(opened)));
-  if (in_handle == INVALID_HANDLE_VALUE || !file_identity(in_handle, in)) return false;
+  if (!stream_identity(opened, in)) return false;
   const std::wstring path = file_path(name);
   if (path.empty()) return false;
   // Opened only to be looked at: no access asked, every kind of sharing allowed.
@@ -119,8 +133,13 @@ bool same_file(std::FILE* opened, const char* name) {
   BY_HANDLE_FILE_INFORMATION out{};
   const bool known = file_identity(out_handle, out);
   CloseHandle(out_handle);
-  return known && in.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
-         in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow;
+  return known && same_identity(in, out);
+}
+
+bool same_file(std::FILE* a, std::FILE* b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  return stream_identity(a, first) && stream_identity(b, second) && same_identity(first, second);
 }
 
 std::tm local_time_now() {

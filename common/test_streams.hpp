@@ -34,10 +34,13 @@ inline std::FILE* writing() { return std::tmpfile(); }
 template <class Write>
 std::string output_of(Write write) {
   std::FILE* f = writing();
-  common::Output out = common::make_output(f, nullptr, "");
-  write(out);
-  common::flush_output(out);
-  std::string text = written(f);
+  std::string text;
+  {
+    common::Output out(f);
+    write(out);
+    out.flush();
+  }
+  text = written(f);
   std::fclose(f);
   return text;
 }

@@ -2,18 +2,17 @@
 // input: the first byte picks the program (even: plotwright, odd: pairsift),
 // the rest holds the arguments, separated by zero bytes.
 //
-// Holds for every command line: the scan ends, either through the error exit
-// with one error line of bounded length and the usage text, or with settings
-// that pass the program's own checks and file names taken whole.
+// Holds for every command line: the scan ends, either with an Error whose
+// message is of bounded length and which carries the usage text, or with
+// settings that pass the program's own checks and file names taken whole.
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "front_end.hpp"
 #include "fuzz_support.hpp"
-#include "pairsift/settings.hpp"
-#include "plotwright/settings.hpp"
+#include "pairsift/command_line.hpp"
+#include "plotwright/command_line.hpp"
 
 namespace {
 
@@ -46,67 +45,62 @@ bool inside_an_argument(const std::vector<std::string>& words, const std::string
   return false;
 }
 
-void check_plot_settings(const std::vector<std::string>& words) {
-  const plotwright::PlotSettings& s = plotwright::settings();
+void check_plot_settings(const plotwright::PlotSettings& s, const std::vector<std::string>& words) {
   check(std::isfinite(s.width) && s.width > 0, "width not a positive number");
   check(std::isfinite(s.height) && s.height > 0, "height not a positive number");
-  check(std::isfinite(s.step_x) && s.step_x >= 0, "dx not a non negative number");
-  check(std::isfinite(s.step_y) && s.step_y >= 0, "dy not a non negative number");
-  check(!s.has_user_xmin || std::isfinite(s.user_xmin), "xmin not finite");
-  check(!s.has_user_xmax || std::isfinite(s.user_xmax), "xmax not finite");
-  check(!s.has_user_ymin || std::isfinite(s.user_ymin), "ymin not finite");
-  check(!s.has_user_ymax || std::isfinite(s.user_ymax), "ymax not finite");
-  check(s.draw_axes == 0 || s.draw_axes == 1, "da neither on nor off");
-  check(s.print_numbers == 0 || s.print_numbers == 1, "pn neither on nor off");
-  for (const std::string* label : {&s.x_label, &s.y_label}) {
-    check(label->size() <= plotwright::label_capacity - 1, "axis name not cut", *label);
-    check(label->find_first_of("\r\n") == std::string::npos, "axis name with a line end", *label);
-    check(inside_an_argument(words, *label), "axis name from nowhere", *label);
+  for (const plotwright::AxisSettings* axis : {&s.x, &s.y}) {
+    check(std::isfinite(axis->step) && axis->step >= 0, "tick step not a non negative number");
+    check(!axis->min || std::isfinite(*axis->min), "forced minimum not finite");
+    check(!axis->max || std::isfinite(*axis->max), "forced maximum not finite");
+    check(axis->name.size() <= plotwright::label_capacity - 1, "axis name not cut", axis->name);
+    check(axis->name.find_first_of("\r\n") == std::string::npos, "axis name with a line end",
+          axis->name);
+    check(inside_an_argument(words, axis->name), "axis name from nowhere", axis->name);
   }
   check(taken_whole(words, "if", s.input_name), "input name not whole", s.input_name);
   check(taken_whole(words, "of", s.output_name), "output name not whole", s.output_name);
 }
 
-void check_sift_settings(const std::vector<std::string>& words) {
-  const pairsift::ConvertSettings& s = pairsift::settings();
+void check_sift_settings(const pairsift::ConvertSettings& s,
+                         const std::vector<std::string>& words) {
   check(taken_whole(words, "if", s.input_name), "input name not whole", s.input_name);
   check(taken_whole(words, "of", s.output_name), "output name not whole", s.output_name);
+}
+
+// Scans `words` for `program`; on success checks the settings with `check_settings`.
+template <class Settings>
+void scan(const common::Program<Settings>& program, std::vector<std::string>& words,
+          void (*check_settings)(const Settings&, const std::vector<std::string>&)) {
+  std::vector<char*> argv = fuzz_support::argv_of(words);
+  Settings settings;
+  try {
+    settings = common::scan_options(program, static_cast<int>(words.size()), argv.data());
+  } catch (const common::Error& e) {
+    const std::string message = e.what();
+    fuzz_support::check_message(
+        message, std::max(program.unknown_message_capacity, program.stream_message_capacity));
+    check(e.usage.has_value() && starts_with(*e.usage, "Usage: "),
+          "a refused argument without its usage text");
+    if (starts_with(message, "Unknown option ")) {
+      check(inside_an_argument(words, message.substr(15)), "unknown option from nowhere", message);
+    }
+    return;
+  }
+  check_settings(settings, words);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const bool sift = size > 0 && (data[0] & 1) != 0;
-  const common::Program& program = sift ? pairsift::program() : plotwright::program();
   const std::string_view text =
       size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1) : "";
-  plotwright::settings() = plotwright::PlotSettings{};
-  pairsift::settings() = pairsift::ConvertSettings{};
-
-  std::vector<std::string> words = fuzz_support::arguments(program.name, text, 256);
-  std::vector<char*> argv = fuzz_support::argv_of(words);
-  fuzz_support::CaughtStderr caught;
-  fuzz_support::catch_stderr(caught);
-  bool failed = false;
-  try {
-    common::scan_options(program, static_cast<int>(words.size()), argv.data());
-  } catch (const common::ErrorExit&) {
-    failed = true;
-  }
-  const std::string err = fuzz_support::release_stderr(caught);
-
-  if (failed) {
-    const std::string message = fuzz_support::check_error_text(program, err);
-    if (starts_with(message, "Unknown option ")) {
-      check(inside_an_argument(words, message.substr(15)), "unknown option from nowhere", message);
-    }
-    return 0;
-  }
-  check(err.empty(), "a scan without error wrote to standard error", err);
   if (sift) {
-    check_sift_settings(words);
+    std::vector<std::string> words = fuzz_support::arguments("pairsift", text, 256);
+    scan(pairsift::program(), words, check_sift_settings);
   } else {
-    check_plot_settings(words);
+    std::vector<std::string> words = fuzz_support::arguments("plotwright", text, 256);
+    scan(plotwright::program(), words, check_plot_settings);
   }
   return 0;
 }

@@ -5,56 +5,35 @@
 // it is all table, with the default options.
 //
 // Holds for every input: the run ends; an error writes nothing of the script
-// and tells on standard error; a script holds no "inf" or "nan", ends with
-// "osnap int,end ", has as many ticks as the tick loop gives, stays within a
-// size set by the number of points and ticks, and (up to 256 KiB) reads
-// without a fault in the model of the AutoCAD command line.
+// and agrees with the pieces of the run taken one by one; a script holds no
+// "inf" or "nan", ends with "osnap int,end ", stays within a size set by the
+// number of points and ticks, and (up to 256 KiB) reads without a fault in the
+// model of the AutoCAD command line. Its ticks are checked against what the
+// window and the step ask for, by arithmetic of this harness's own: how many
+// there are, that they run in order along their axis, inside it, a step apart.
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.hpp"
 #include "plotwright/axes.hpp"
+#include "plotwright/command_line.hpp"
+#include "plotwright/plot.hpp"
 #include "plotwright/plot_window.hpp"
 #include "plotwright/point_reader.hpp"
-#include "plotwright/script_writer.hpp"
-#include "plotwright/settings.hpp"
 #include "script_reader.hpp"
 
 namespace {
 
 using fuzz_support::check;
-
-// The number of ticks along one axis by the rule of the tick loop: from the
-// first tick by repeated addition of the step while below the bound, ending
-// where the running value would come back to where its tick began. Counting
-// stops past `most`.
-//
-// The number of ticks is the range over the step and has no limit by design:
-// dx=1e-9 on a range of 1 asks for a billion ticks, and the program writes
-// them all. So inputs with more than `most` ticks along an axis are left out
-// here rather than limited in the program; counting by the loop's own rule
-// still lets through the steps too small to move the running value, which
-// end after a tick however large the range.
-long count_ticks(double step, bool numbers, int low_forced, int high_forced, double low,
-                 double high, long most) {
-  if (!(step > 0)) return 0;
-  double t = low_forced ? std::ceil(low / step) * step : low;
-  if (!std::isfinite(t)) return 0;  // no first tick within a double
-  const double bound = high_forced ? (std::floor(high / step) + 0.5) * step : high + 0.5 * step;
-  long count = 0;
-  while (t < bound && count <= most) {
-    ++count;
-    const double start = t;
-    if (numbers) plotwright::snap_to_zero(t);
-    t = t + step;
-    if (t == start) break;
-  }
-  return count;
-}
+using plotwright::AxisSettings;
+using plotwright::PlotSettings;
+using plotwright::Range;
 
 std::size_t count_of(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -65,9 +44,9 @@ std::size_t count_of(const std::string& text, const std::string& what) {
 }
 
 // The script without the texts of the axis names, which are the user's.
-std::string without_names(std::string script, const plotwright::PlotSettings& s) {
-  const std::pair<const char*, const std::string*> names[] = {{" j ml w 0 ", &s.x_label},
-                                                              {" j bc w 0 ", &s.y_label}};
+std::string without_names(std::string script, const PlotSettings& s) {
+  const std::pair<const char*, const std::string*> names[] = {{" j ml w 0 ", &s.x.name},
+                                                              {" j bc w 0 ", &s.y.name}};
   for (const auto& [justify, label] : names) {
     if (label->empty() || !s.draw_axes) continue;
     const std::string text = justify + *label + "\n\n";
@@ -83,9 +62,88 @@ bool holds_non_finite_text(std::string text) {
   return text.find("inf") != std::string::npos || text.find("nan") != std::string::npos;
 }
 
+// What the ticks of one axis must look like, from the window and the step.
+struct TickShape {
+  long double least = 0;  // how many ticks there are at the least
+  long double most = 0;   // and at the most
+  double spacing = 0;     // the distance of two ticks in drawing units
+  double slack = 0;       // how far a distance may stray from it
+};
+
+// The ticks lie on the multiples of the step inside the window's forced
+// limits, or from a fitted limit on; each step adds the step but for the
+// rounding of a double as large as the values (and, with numbers, one
+// snapping to zero, which moves the values by less than the tolerance).
+TickShape tick_shape(const AxisSettings& axis, Range w, double scale, double length, bool numbers) {
+  if (!(axis.step > 0)) return {};
+  const long double step = axis.step;
+  const long double first = axis.min ? std::ceil(w.min / step) * step : w.min;
+  const long double last = axis.max ? std::floor(w.max / step) * step : w.max;
+  const double largest = static_cast<double>(std::max(std::fabs(first), std::fabs(last)) + step);
+  const long double rounding = std::nextafter(largest, INFINITY) - largest;
+  TickShape shape;
+  const long double span = std::max(last - first, 0.0L);
+  shape.least = std::floor(span / (step + rounding)) - 1;
+  shape.most = step > rounding ? std::ceil((span + 0.5 * step) / (step - rounding)) + 2 : INFINITY;
+  shape.spacing = axis.step * scale;
+  // The drawing positions are rounded too, and printed with six decimals.
+  shape.slack = 2 * static_cast<double>(rounding) * scale +
+                (numbers ? plotwright::tolerance * scale : 0) + 3e-6 + shape.spacing * 1e-9 +
+                length * 1e-15;
+  return shape;
+}
+
+// The tick marks in the script, x first: their positions along their axis.
+// A mark of the x axis runs down from the x axis at one x; one of the y axis
+// runs left from the y axis at one y. Nothing when the marks can not be told
+// apart (too short to show in six decimals).
+struct Marks {
+  std::vector<double> x;
+  std::vector<double> y;
+};
+
+std::optional<Marks> marks_of(const std::vector<script_preview::Line>& lines) {
+  // The x axis, the y axis, then the marks.
+  if (lines.size() < 2) return std::nullopt;
+  const double crossing_y = lines[0].points.front().y;
+  const double crossing_x = lines[1].points.front().x;
+  Marks marks;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const script_preview::Vertex& a = lines[i].points.front();
+    const script_preview::Vertex& b = lines[i].points.back();
+    const bool x_mark = a.x == b.x && a.y == crossing_y && b.y < a.y;
+    const bool y_mark = a.y == b.y && a.x == crossing_x && b.x < a.x;
+    if (x_mark == y_mark) return std::nullopt;
+    if (x_mark) {
+      if (!marks.y.empty()) return std::nullopt;
+      marks.x.push_back(a.x);
+    } else {
+      marks.y.push_back(a.y);
+    }
+  }
+  return marks;
+}
+
+void check_marks(const std::vector<double>& along, const TickShape& shape, double length,
+                 const char* axis) {
+  for (std::size_t i = 0; i < along.size(); ++i) {
+    check(along[i] >= -shape.slack && along[i] <= length + 0.5 * shape.spacing + shape.slack,
+          "a tick mark outside its axis", axis);
+    if (i == 0) continue;
+    const double gap = along[i] - along[i - 1];
+    check(gap >= 0, "tick marks out of order", axis);
+    check(std::fabs(gap - shape.spacing) <= shape.slack, "tick marks not a step apart",
+          std::string(axis) + " gap " + std::to_string(gap) + " for " +
+              std::to_string(shape.spacing));
+  }
+}
+
 // Ten thousand ticks make a script of about a megabyte: enough to show that
-// the loop runs its course, few enough to keep the fuzzer at its pace.
-constexpr long most_ticks = 10000;
+// the loop runs its course, few enough to keep the fuzzer at its pace. The
+// number of ticks is the range over the step and has no limit by design
+// (dx=1e-9 on a range of 1 asks for a billion), so inputs with more are left
+// out here rather than limited in the program.
+constexpr long double most_ticks = 10000;
 
 // The reader of the script takes about a second per ten megabytes; scripts
 // beyond this size are only checked by the other properties.
@@ -99,67 +157,66 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view options = split == std::string_view::npos ? "" : input.substr(0, split);
   std::string table(split == std::string_view::npos ? input : input.substr(split + 2));
 
-  const common::Program& program = plotwright::program();
-  plotwright::settings() = plotwright::PlotSettings{};
+  const common::Program<PlotSettings>& program = plotwright::program();
   std::vector<std::string> words = fuzz_support::arguments(program.name, options, 64);
   std::vector<char*> argv = fuzz_support::argv_of(words);
-  const plotwright::PlotSettings& s = plotwright::settings();
-
-  // The window as the run will form it, for the number of ticks.
-  fuzz_support::CaughtStderr caught;
-  fuzz_support::catch_stderr(caught);
-  bool refused = false;
-  plotwright::PlotWindow window;
-  plotwright::PlotScale scale;
-  std::int32_t point_count = 0;
+  PlotSettings s;
   try {
-    common::scan_options(program, static_cast<int>(words.size()), argv.data());
+    s = common::scan_options(program, static_cast<int>(words.size()), argv.data());
+  } catch (const common::Error&) {
+    return 0;  // the option scan has a harness of its own
+  }
+
+  // The window as the run will form it, and its errors, from the pieces.
+  std::optional<std::string> refusal;
+  plotwright::FittedWindow fitted;
+  std::int32_t point_count = 0;
+  {
     std::FILE* file = fuzz_support::reading(table);
-    common::Input in = common::make_input(file, &program, "stdin");
+    common::Input in = common::make_input(file, "Can not read input file stdin");
     try {
-      point_count = plotwright::read_points(in, window).point_count;
-      plotwright::fit_window(s, window, scale);
-    } catch (const common::ErrorExit&) {
-      std::fclose(file);
-      throw;
+      const plotwright::PointTable points = plotwright::read_points(in);
+      point_count = points.points.point_count;
+      fitted = plotwright::fit_window(s, points.bounds);
+    } catch (const common::Error& e) {
+      refusal = e.what();
     }
     std::fclose(file);
-  } catch (const common::ErrorExit&) {
-    refused = true;
   }
-  fuzz_support::release_stderr(caught);
-  if (!refused && s.draw_axes) {
-    refused = !plotwright::axes_drawable(s, plotwright::place_axes(window, scale));
+  const plotwright::AxisOrigin origin = plotwright::place_axes(fitted.window, fitted.scale);
+  const plotwright::AxisLayout x = plotwright::x_axis(s, fitted, origin);
+  const plotwright::AxisLayout y = plotwright::y_axis(s, fitted, origin);
+  if (!refusal && s.draw_axes) {
+    if (!plotwright::axis_drawable(x, s.x, s.print_numbers) ||
+        !plotwright::axis_drawable(y, s.y, s.print_numbers)) {
+      refusal = "Plot window can not be drawn:\nthe axes would stand too far from the plot";
+    } else if (!plotwright::ticks_end(s.x, x.window, s.print_numbers)) {
+      refusal = "dx value is too small for the plot window";
+    } else if (!plotwright::ticks_end(s.y, y.window, s.print_numbers)) {
+      refusal = "dy value is too small for the plot window";
+    }
   }
-  long ticks = 0;
-  if (!refused && s.draw_axes) {
-    const long x_ticks = count_ticks(s.step_x, s.print_numbers, s.has_user_xmin, s.has_user_xmax,
-                                     window.xmin, window.xmax, most_ticks);
-    const long y_ticks = count_ticks(s.step_y, s.print_numbers, s.has_user_ymin, s.has_user_ymax,
-                                     window.ymin, window.ymax, most_ticks);
-    if (x_ticks > most_ticks || y_ticks > most_ticks) return -1;
-    ticks = x_ticks + y_ticks;
+  TickShape x_ticks;
+  TickShape y_ticks;
+  if (!refusal && s.draw_axes) {
+    x_ticks = tick_shape(s.x, x.window, x.scale, s.width, s.print_numbers);
+    y_ticks = tick_shape(s.y, y.window, y.scale, s.height, s.print_numbers);
+    if (x_ticks.most > most_ticks || y_ticks.most > most_ticks) return -1;
   }
 
-  // The run itself, on a fresh copy of the settings and the table.
-  plotwright::settings() = plotwright::PlotSettings{};
-  const fuzz_support::MemoryRun run =
-      fuzz_support::run_in_memory(program, table, [&](common::Input& in, common::Output& out) {
-        common::scan_options(program, static_cast<int>(words.size()), argv.data());
-        plotwright::write_plot(in, out, s);
-      });
-  const bool failed = run.failed;
+  // The run itself.
+  const fuzz_support::MemoryRun run = fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(s, in, out); });
   const std::string& script = run.out;
-  const std::string& err = run.err;
   check(!run.pending, "script text pending at an error");
-
-  check(failed == refused, "the run and its pieces disagree on an error", err);
-  if (failed) {
+  check(run.failed == refusal.has_value(), "the run and its pieces disagree on an error",
+        run.message);
+  if (run.failed) {
     check(script.empty(), "script text written before an error", script.substr(0, 400));
-    fuzz_support::check_error_text(program, err);
+    check(run.message == *refusal, "the run and its pieces give other errors", run.message);
+    fuzz_support::check_message(run.message, program.stream_message_capacity);
     return 0;
   }
-  check(err.empty(), "a plot wrote to standard error", err);
 
   static const std::string ending = "osnap int,end ";
   check(script.size() >= ending.size() &&
@@ -171,20 +228,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each number "%f" writes of a finite double has at most 309 digits before
   // the point and 7 characters more.
   constexpr std::size_t number = 320;
-  const std::size_t bound = 1024 + 2 * (s.x_label.size() + s.y_label.size()) + 8 * number +
+  const auto most = static_cast<std::size_t>(x_ticks.most + y_ticks.most);
+  const std::size_t bound = 1024 + 2 * (s.x.name.size() + s.y.name.size()) + 8 * number +
                             static_cast<std::size_t>(point_count) * (2 * number + 8) +
-                            static_cast<std::size_t>(ticks) * (6 * number + 64);
+                            most * (6 * number + 64);
   check(script.size() <= bound, "script larger than its input allows",
         std::to_string(script.size()) + " > " + std::to_string(bound));
 
   if (s.draw_axes) {
     // Two axis lines and a mark per tick; one number per tick with numbers on.
-    const std::size_t lines = count_of(plain, "line ") - count_of(plain, "pline ");
-    check(lines == 2 + static_cast<std::size_t>(ticks), "tick marks are not those of the loop",
-          std::to_string(lines) + " lines for " + std::to_string(ticks) + " ticks");
+    const std::size_t marks = count_of(plain, "line ") - count_of(plain, "pline ") - 2;
+    check(marks >= x_ticks.least + y_ticks.least && marks <= x_ticks.most + y_ticks.most,
+          "not as many tick marks as the window and the steps ask for",
+          std::to_string(marks) + " marks");
     if (s.print_numbers) {
-      check(count_of(plain, " j tr w 0 ") == static_cast<std::size_t>(ticks),
-            "tick numbers are not those of the loop");
+      check(count_of(plain, " j tr w 0 ") == marks, "not a number for every tick mark");
     }
   }
 
@@ -192,5 +250,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const script_preview::ScriptReading reading = script_preview::read_script(script);
   check(script_preview::reads_cleanly(reading), "the script does not read cleanly",
         script_preview::summarize(reading) + "\n" + script.substr(0, 2000));
+  if (s.draw_axes) {
+    if (const std::optional<Marks> marks = marks_of(reading.lines)) {
+      check(marks->x.size() >= x_ticks.least && marks->x.size() <= x_ticks.most,
+            "not as many x tick marks as the window and the step ask for");
+      check(marks->y.size() >= y_ticks.least && marks->y.size() <= y_ticks.most,
+            "not as many y tick marks as the window and the step ask for");
+      check_marks(marks->x, x_ticks, s.width, "x");
+      check_marks(marks->y, y_ticks, s.height, "y");
+    }
+  }
   return 0;
 }

@@ -18,7 +18,6 @@
 #include <string>
 
 #include "fuzz_support.hpp"
-#include "pairsift/settings.hpp"
 #include "pairsift/table_converter.hpp"
 
 namespace {
@@ -74,17 +73,11 @@ std::string expected_output(const std::string& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string table(reinterpret_cast<const char*>(data), size);
-  const common::Program& program = pairsift::program();
-  pairsift::settings() = pairsift::ConvertSettings{};
-
   const fuzz_support::MemoryRun run = fuzz_support::run_in_memory(
-      program, table,
-      [](common::Input& in, common::Output& out) { pairsift::convert_table(in, out); });
-  const bool failed = run.failed;
+      table, [](common::Input& in, common::Output& out) { pairsift::convert_table(in, out); });
   const std::string& points = run.out;
-  const std::string& err = run.err;
 
-  check(!failed && err.empty(), "the conversion ended with an error", err);
+  check(!run.failed, "the conversion ended with an error", run.message);
   // Every input line gives at most one line of two "%g" numbers.
   std::size_t lines = 1;
   for (char c : table) lines += c == '\n';

@@ -14,6 +14,10 @@ namespace pairsift {
 namespace {
 
 constexpr char suffix[] = "*10^";
+
+// The most that an output line "%g  %g\n" takes, with the room a number's
+// writer may use behind it.
+constexpr std::size_t line_room = 2 * common::number_text_room + 3;
 constexpr std::size_t suffix_length = sizeof suffix - 1;
 
 bool is_space(char c) { return common::is_scan_space(static_cast<unsigned char>(c)); }
@@ -168,13 +172,12 @@ void convert_table(common::Input& in, common::Output& out) {
     const Scaled x = scaled_number(start, true, true, scratch);
     const char* rest = start == first ? remainder_from(x.end) : line_remainder(first);
     const double y = scaled_number(rest, false, true, scratch).value;
-    common::make_room(out);
-    char* p = common::put_general6(out.next, x.value);
+    char* p = common::put_general6(out.reserve(line_room), x.value);
     p[0] = ' ';
     p[1] = ' ';
     p = common::put_general6(p + 2, y);
     *p++ = '\n';
-    out.next = p;
+    out.commit(p);
   }
 }
 

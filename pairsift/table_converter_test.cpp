@@ -214,7 +214,7 @@ TEST(LineRemainder, StartsAfterTheFirstRunOfBlanks) {
 // front end would hand them over, and gives back what was written.
 std::string convert(const std::string& text) {
   std::FILE* file = test_streams::reading(text);
-  common::Input in = common::make_input(file, nullptr, "");
+  common::Input in = common::make_input(file);
   std::string written =
       test_streams::output_of([&](common::Output& out) { convert_table(in, out); });
   std::fclose(file);

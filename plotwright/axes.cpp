@@ -1,10 +1,10 @@
 #include "axes.hpp"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
 
 #include "script_pieces.hpp"
+#include "tick_loop.hpp"
 
 namespace plotwright {
 
@@ -14,39 +14,16 @@ namespace {
 double tick_length(double dimension) { return 0.02 * dimension; }
 double text_offset(double dimension) { return 1.5 * dimension * 0.02; }
 
-// The tick value as "%g" prints it.
-void put_tick_number(common::Output& out, double x, double y, double value) {
-  char text[common::number_text_room];
-  char* end = common::put_general6(text, value);
-  put_mtext(out, x, y, "tr", std::string_view(text, static_cast<std::size_t>(end - text)));
+// The drawing point at `along` the axis and `across` it.
+DrawingPoint at(const AxisLayout& axis, double along, double across) {
+  return axis.vertical ? DrawingPoint{across, along} : DrawingPoint{along, across};
 }
 
-// The ticks of one axis: their values run from the first tick by repeated
-// addition of the step while below the bound. `mark` writes the tick at a
-// drawing position along the axis, `number` its value there.
-template <class Mark, class Number>
-void write_axis_ticks(const PlotSettings& s, double step, int low_forced, int high_forced,
-                      double low, double high, double scale, Mark mark, Number number) {
-  if (!(step > 0)) return;
-  double t = low_forced ? std::ceil(low / step) * step : low;
-  // A forced limit so far below zero that low / step overflows puts the first
-  // tick at minus infinity, where no tick can be drawn: the loop would write
-  // that one tick as "-inf".
-  if (!std::isfinite(t)) return;
-  const double bound = high_forced ? (std::floor(high / step) + 0.5) * step : high + 0.5 * step;
-  while (t < bound) {
-    const double start = t;
-    mark((t - low) * scale);
-    if (s.print_numbers) {
-      snap_to_zero(t);
-      number((t - low) * scale, t);
-    }
-    t = t + step;
-    // The running value is all the loop carries: back where this tick began,
-    // it would write this same tick for ever (a step too small to move the
-    // value, or one that snapping to zero keeps taking back).
-    if (t == start) break;
-  }
+// The tick value as "%g" prints it.
+void put_tick_number(common::Output& out, DrawingPoint p, double value) {
+  char text[common::number_text_room];
+  char* end = common::put_general6(text, value);
+  put_mtext(out, p, "tr", std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 }  // namespace
@@ -57,54 +34,89 @@ void snap_to_zero(double& value) {
 
 AxisOrigin place_axes(const PlotWindow& w, const PlotScale& scale) {
   AxisOrigin origin;
-  origin.axis_x = w.xmin >= 0 ? 0 : -w.xmin * scale.scale_x;
-  origin.axis_y = w.ymin >= 0 ? 0 : -w.ymin * scale.scale_y;
+  origin.x = w.x.min >= 0 ? 0 : -w.x.min * scale.x;
+  origin.y = w.y.min >= 0 ? 0 : -w.y.min * scale.y;
   return origin;
 }
 
-bool axes_drawable(const PlotSettings& s, const AxisOrigin& o) {
-  const double positions[] = {
-      s.width + text_offset(s.height), o.axis_x - text_offset(s.width),
-      s.height + text_offset(s.width), o.axis_y - text_offset(s.height),
-      o.axis_x - tick_length(s.width), o.axis_y - tick_length(s.height),
+AxisLayout x_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOrigin& origin) {
+  return {.vertical = false,
+          .length = s.width,
+          .across = s.height,
+          .crossing = origin.y,
+          .window = fitted.window.x,
+          .scale = fitted.scale.x,
+          .name_justification = "ml"};
+}
+
+AxisLayout y_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOrigin& origin) {
+  return {.vertical = true,
+          .length = s.height,
+          .across = s.width,
+          .crossing = origin.x,
+          .window = fitted.window.y,
+          .scale = fitted.scale.y,
+          .name_justification = "bc"};
+}
+
+bool axis_drawable(const AxisLayout& axis, const AxisSettings& settings, bool numbers) {
+  // An offset that only a name or a tick number would use does not count
+  // without them.
+  const bool ticks = settings.step > 0;
+  const struct {
+    bool written;
+    double position;
+  } positions[] = {
+      {true, axis.crossing},
+      {!settings.name.empty(), axis.length + text_offset(axis.across)},
+      {ticks, axis.crossing - tick_length(axis.across)},
+      {ticks && numbers, axis.crossing - text_offset(axis.across)},
   };
-  for (double p : positions) {
-    if (!std::isfinite(p)) return false;
+  for (const auto& p : positions) {
+    if (p.written && !std::isfinite(p.position)) return false;
   }
   return true;
 }
 
-void write_axes(common::Output& out, const PlotSettings& s, const AxisOrigin& o) {
-  common::put_text(out, "line 0,");
-  common::put_fixed(out, o.axis_y);
-  common::put_char(out, ' ');
-  put_point(out, s.width, o.axis_y);
-  common::put_text(out, "  ");
-  if (!s.x_label.empty())
-    put_mtext(out, s.width + text_offset(s.height), o.axis_y, "ml", s.x_label);
-  common::put_text(out, "line ");
-  common::put_fixed(out, o.axis_x);
-  common::put_text(out, ",0 ");
-  put_point(out, o.axis_x, s.height);
-  common::put_text(out, "  ");
-  if (!s.y_label.empty())
-    put_mtext(out, o.axis_x, s.height + text_offset(s.width), "bc", s.y_label);
+bool ticks_end(const AxisSettings& settings, Range window, bool numbers) {
+  if (!(settings.step > 0)) return true;
+  return count_ticks(tick_run(settings, window, numbers)).has_value();
 }
 
-void write_ticks(common::Output& out, const PlotSettings& s, const PlotWindow& w,
-                 const PlotScale& scale, const AxisOrigin& o) {
-  const double x_mark_end = o.axis_y - tick_length(s.height);
-  const double x_number_at = o.axis_y - text_offset(s.height);
-  write_axis_ticks(
-      s, s.step_x, s.has_user_xmin, s.has_user_xmax, w.xmin, w.xmax, scale.scale_x,
-      [&](double x) { put_line(out, x, o.axis_y, x, x_mark_end); },
-      [&](double x, double value) { put_tick_number(out, x, x_number_at, value); });
-  const double y_mark_end = o.axis_x - tick_length(s.width);
-  const double y_number_at = o.axis_x - text_offset(s.width);
-  write_axis_ticks(
-      s, s.step_y, s.has_user_ymin, s.has_user_ymax, w.ymin, w.ymax, scale.scale_y,
-      [&](double y) { put_line(out, o.axis_x, y, y_mark_end, y); },
-      [&](double y, double value) { put_tick_number(out, y_number_at, y, value); });
+void write_axis(common::Output& out, const AxisLayout& axis, const std::string& name) {
+  // The line starts at the edge of the rectangle, written as a bare 0.
+  out.put("line ");
+  if (axis.vertical) {
+    out.put_fixed(axis.crossing);
+    out.put(",0 ");
+  } else {
+    out.put("0,");
+    out.put_fixed(axis.crossing);
+    out.put(' ');
+  }
+  put_point(out, at(axis, axis.length, axis.crossing));
+  out.put("  ");
+  if (!name.empty()) {
+    put_mtext(out, at(axis, axis.length + text_offset(axis.across), axis.crossing),
+              axis.name_justification, name);
+  }
+}
+
+void write_ticks(common::Output& out, const AxisLayout& axis, const AxisSettings& settings,
+                 bool numbers) {
+  if (!(settings.step > 0)) return;
+  const double mark_end = axis.crossing - tick_length(axis.across);
+  const double number_at = axis.crossing - text_offset(axis.across);
+  const double low = axis.window.min;
+  const TickRun run = tick_run(settings, axis.window, numbers);
+  for (double t = run.first; t < run.bound; t = t + run.step) {
+    const double along = (t - low) * axis.scale;
+    put_line(out, at(axis, along, axis.crossing), at(axis, along, mark_end));
+    if (numbers) {
+      snap_to_zero(t);
+      put_tick_number(out, at(axis, (t - low) * axis.scale, number_at), t);
+    }
+  }
 }
 
 }  // namespace plotwright

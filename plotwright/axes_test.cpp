@@ -9,6 +9,9 @@
 
 namespace {
 
+using plotwright::PlotSettings;
+using plotwright::PlotWindow;
+
 TEST(SnapToZero, SnapsStrictlyInsideTheTolerance) {
   const struct {
     double in;
@@ -29,31 +32,37 @@ TEST(SnapToZero, SnapsStrictlyInsideTheTolerance) {
 
 TEST(PlaceAxes, StandsAtDataZeroOrOnTheEdges) {
   const plotwright::PlotScale scale{15, 20};
-  const plotwright::AxisOrigin inside = plotwright::place_axes({-2, 8, -1, 4}, scale);
-  EXPECT_EQ(inside.axis_x, 30);
-  EXPECT_EQ(inside.axis_y, 20);
-  const plotwright::AxisOrigin edges = plotwright::place_axes({0, 10, 3, 8}, scale);
-  EXPECT_EQ(edges.axis_x, 0);
-  EXPECT_EQ(edges.axis_y, 0);
+  const plotwright::AxisOrigin inside = plotwright::place_axes({{-2, 8}, {-1, 4}}, scale);
+  EXPECT_EQ(inside.x, 30);
+  EXPECT_EQ(inside.y, 20);
+  const plotwright::AxisOrigin edges = plotwright::place_axes({{0, 10}, {3, 8}}, scale);
+  EXPECT_EQ(edges.x, 0);
+  EXPECT_EQ(edges.y, 0);
   // A window wholly below zero puts the axis right of the rectangle.
-  EXPECT_EQ(plotwright::place_axes({-10, -6, 0, 1}, {37.5, 1}).axis_x, 375);
+  EXPECT_EQ(plotwright::place_axes({{-10, -6}, {0, 1}}, {37.5, 1}).x, 375);
 }
 
-std::string ticks(const plotwright::PlotSettings& s, const plotwright::PlotWindow& w) {
-  const plotwright::PlotScale scale{s.width / (w.xmax - w.xmin), s.height / (w.ymax - w.ymin)};
-  const plotwright::AxisOrigin o = plotwright::place_axes(w, scale);
-  return test_streams::output_of(
-      [&](common::Output& out) { plotwright::write_ticks(out, s, w, scale, o); });
+plotwright::FittedWindow fitted(const PlotSettings& s, const PlotWindow& w) {
+  return {w, {s.width / (w.x.max - w.x.min), s.height / (w.y.max - w.y.min)}};
+}
+
+// The ticks of both axes, x first, for the window `w` as it stands.
+std::string ticks(const PlotSettings& s, const PlotWindow& w) {
+  const plotwright::FittedWindow f = fitted(s, w);
+  const plotwright::AxisOrigin o = plotwright::place_axes(f.window, f.scale);
+  return test_streams::output_of([&](common::Output& out) {
+    plotwright::write_ticks(out, plotwright::x_axis(s, f, o), s.x, s.print_numbers);
+    plotwright::write_ticks(out, plotwright::y_axis(s, f, o), s.y, s.print_numbers);
+  });
 }
 
 TEST(WriteTicks, StartAtTheFirstMultipleOfAForcedMinimum) {
-  plotwright::PlotSettings s;
-  s.step_x = 1;
-  s.print_numbers = 1;
-  s.has_user_xmin = 1;
-  s.user_xmin = -0.3;
+  PlotSettings s;
+  s.x.step = 1;
+  s.print_numbers = true;
+  s.x.min = -0.3;
   // ceil(-0.3) is a negative zero; snapped, it prints as 0.
-  EXPECT_EQ(ticks(s, {-0.3, 1.2, 0, 1}),
+  EXPECT_EQ(ticks(s, {{-0.3, 1.2}, {0, 1}}),
             "line 30.000000,0.000000 30.000000,-2.000000  mtext 30.000000,-3.000000 j tr w 0 "
             "0\n\n"
             "line 130.000000,0.000000 130.000000,-2.000000  mtext 130.000000,-3.000000 j tr w 0 "
@@ -61,15 +70,15 @@ TEST(WriteTicks, StartAtTheFirstMultipleOfAForcedMinimum) {
 }
 
 TEST(WriteTicks, WritesNothingForAStepOfZero) {
-  plotwright::PlotSettings s;
-  s.print_numbers = 1;
-  EXPECT_EQ(ticks(s, {-2, 8, -1, 4}), "");
+  PlotSettings s;
+  s.print_numbers = true;
+  EXPECT_EQ(ticks(s, {{-2, 8}, {-1, 4}}), "");
 }
 
 TEST(WriteTicks, WithoutNumbersKeepTheRoundingOfTheRunningValue) {
-  plotwright::PlotSettings s;
-  s.step_y = 0.1;
-  const std::string text = ticks(s, {0, 1, -0.30000000000000004, 0.30000000000000004});
+  PlotSettings s;
+  s.y.step = 0.1;
+  const std::string text = ticks(s, {{0, 1}, {-0.30000000000000004, 0.30000000000000004}});
   // Seven marks, the fourth about -2.8e-17 away from zero: still drawn at 50.
   std::size_t marks = 0;
   for (std::size_t at = text.find("line "); at != std::string::npos;
@@ -82,18 +91,24 @@ TEST(WriteTicks, WithoutNumbersKeepTheRoundingOfTheRunningValue) {
 }
 
 TEST(WriteAxes, WritesNamesOnlyWhenGiven) {
-  plotwright::PlotSettings s;
-  const plotwright::AxisOrigin o{30, 20};
-  EXPECT_EQ(
-      test_streams::output_of([&](common::Output& out) { plotwright::write_axes(out, s, o); }),
-      "line 0,20.000000 150.000000,20.000000  line 30.000000,0 30.000000,100.000000  ");
-  s.x_label = "time, s";
-  s.y_label = "U";
-  EXPECT_EQ(
-      test_streams::output_of([&](common::Output& out) { plotwright::write_axes(out, s, o); }),
-      "line 0,20.000000 150.000000,20.000000  mtext 153.000000,20.000000 j ml w 0 time, "
-      "s\n\nline 30.000000,0 30.000000,100.000000  mtext 30.000000,104.500000 j bc w 0 "
-      "U\n\n");
+  PlotSettings s;
+  // The window -2..8 by -1..4 puts the axes' crossing at (30, 20).
+  const plotwright::FittedWindow f = fitted(s, {{-2, 8}, {-1, 4}});
+  const plotwright::AxisOrigin o = plotwright::place_axes(f.window, f.scale);
+  const auto axes = [&](const PlotSettings& named) {
+    return test_streams::output_of([&](common::Output& out) {
+      plotwright::write_axis(out, plotwright::x_axis(named, f, o), named.x.name);
+      plotwright::write_axis(out, plotwright::y_axis(named, f, o), named.y.name);
+    });
+  };
+  EXPECT_EQ(axes(s),
+            "line 0,20.000000 150.000000,20.000000  line 30.000000,0 30.000000,100.000000  ");
+  s.x.name = "time, s";
+  s.y.name = "U";
+  EXPECT_EQ(axes(s),
+            "line 0,20.000000 150.000000,20.000000  mtext 153.000000,20.000000 j ml w 0 time, "
+            "s\n\nline 30.000000,0 30.000000,100.000000  mtext 30.000000,104.500000 j bc w 0 "
+            "U\n\n");
 }
 
 }  // namespace

@@ -6,23 +6,38 @@
 
 namespace plotwright {
 
+// The limits of one axis, in data units.
+struct Range {
+  double min = 0.0;
+  double max = 0.0;
+};
+
 struct PlotWindow {
-  double xmin = 0.0;
-  double xmax = 0.0;
-  double ymin = 0.0;
-  double ymax = 0.0;
+  Range x;
+  Range y;
 };
 
-// Drawing units per data unit.
+// Drawing units per data unit, along each axis.
 struct PlotScale {
-  double scale_x = 0.0;
-  double scale_y = 0.0;
+  double x = 0.0;
+  double y = 0.0;
 };
 
-// Turns the data bounds into the plot window in place and forms the scale:
-// forced limits, the range check, ranges near zero pulled to zero, empty
-// ranges opened, limits moved out to whole tick steps. Ends the run when the
-// ranges are inconsistent or the window cannot be drawn.
-void fit_window(const PlotSettings& s, PlotWindow& window, PlotScale& scale);
+struct FittedWindow {
+  PlotWindow window;
+  PlotScale scale;
+};
+
+// The limits of one axis from `limits`: a range on one side of zero that comes
+// closer to zero than half its far end is stretched to reach zero, an empty
+// range is opened by `tolerance`, and with a tick step the limits move out to
+// whole steps. The user's forced limits (already in `limits`) are not moved but
+// when the range is empty.
+Range fit_axis(const AxisSettings& axis, Range limits);
+
+// The plot window and the scale for the data bounds `bounds`: the user's forced
+// limits put in, then each axis fitted. Raises Error when a forced limit lies
+// on the wrong side of the other, or when a range or a scale is beyond a double.
+FittedWindow fit_window(const PlotSettings& settings, const PlotWindow& bounds);
 
 }  // namespace plotwright

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "error.hpp"
 #include "number_scan.hpp"
 
 namespace plotwright {
@@ -21,7 +22,7 @@ struct PointPool {
 Point* new_point(PointPool& pool, PointList& list) {
   if (pool.next == pool.end) {
     std::unique_ptr<PointBlock> block(new (std::nothrow) PointBlock);
-    if (block == nullptr) fail("System memory is low");
+    if (block == nullptr) throw common::Error("System memory is low");
     block->previous = std::move(list.blocks);
     list.blocks = std::move(block);
     pool.next = list.blocks->points;
@@ -35,27 +36,31 @@ bool read_pair(common::Input& in, std::string& token, double& x, double& y) {
 }
 
 void widen(PlotWindow& bounds, double x, double y) {
-  if (x > bounds.xmax) bounds.xmax = x;
-  if (x < bounds.xmin) bounds.xmin = x;
-  if (y > bounds.ymax) bounds.ymax = y;
-  if (y < bounds.ymin) bounds.ymin = y;
+  if (x > bounds.x.max) bounds.x.max = x;
+  if (x < bounds.x.min) bounds.x.min = x;
+  if (y > bounds.y.max) bounds.y.max = y;
+  if (y < bounds.y.min) bounds.y.min = y;
 }
+
+PlotWindow bounds_of(double x, double y) { return {{x, x}, {y, y}}; }
 
 }  // namespace
 
-PointList read_points(common::Input& in, PlotWindow& bounds) {
-  PointList list;
+PointTable read_points(common::Input& in) {
+  PointTable table;
+  PointList& list = table.points;
+  PlotWindow& bounds = table.bounds;
   PointPool pool;
   std::string token;
   double x = 0.0;
   double y = 0.0;
-  if (!read_pair(in, token, x, y)) fail("Input file is empty");
+  if (!read_pair(in, token, x, y)) throw common::Error("Input file is empty");
   Point* tail = new_point(pool, list);
   *tail = {x, y, nullptr};
   list.head = tail;
   list.point_count = 1;
   bool bounded = std::isfinite(x) && std::isfinite(y);
-  if (bounded) bounds = {x, x, y, y};
+  if (bounded) bounds = bounds_of(x, y);
   while (read_pair(in, token, x, y)) {
     Point* point = new_point(pool, list);
     *point = {x, y, nullptr};
@@ -65,17 +70,17 @@ PointList read_points(common::Input& in, PlotWindow& bounds) {
       if (bounded) {
         widen(bounds, x, y);
       } else {
-        bounds = {x, x, y, y};
+        bounds = bounds_of(x, y);
         bounded = true;
       }
     }
     // The header counts points in 32 bits.
-    if (list.point_count == INT32_MAX) fail("Amount of points is too large");
+    if (list.point_count == INT32_MAX) throw common::Error("Amount of points is too large");
     ++list.point_count;
   }
-  if (list.point_count < 2) fail("Amount of points must be two or greater");
-  if (!bounded) fail("Input file has no point with finite x and y");
-  return list;
+  if (list.point_count < 2) throw common::Error("Amount of points must be two or greater");
+  if (!bounded) throw common::Error("Input file has no point with finite x and y");
+  return table;
 }
 
 }  // namespace plotwright

@@ -35,11 +35,16 @@ struct PointList {
   std::unique_ptr<PointBlock> blocks;  // the storage of the points, the newest block first
 };
 
-// Reads the whole table into a list and finds the data bounds. A pair with a
-// number that is not finite (inf, nan, or too large for a double) stays in the
-// list as a gap in the curve but never moves the bounds. Every failure ends
-// the run: "Input file is empty", "Amount of points must be two or greater",
-// "System memory is low", a read error, or a table without a finite point.
-PointList read_points(common::Input& in, PlotWindow& bounds);
+struct PointTable {
+  PointList points;
+  PlotWindow bounds;  // the smallest and largest finite x and y
+};
+
+// Reads the whole table of `in` into a list and finds the data bounds. A pair
+// with a number that is not finite (inf, nan, or too large for a double) stays
+// in the list as a gap in the curve but never moves the bounds. Raises Error:
+// "Input file is empty", "Amount of points must be two or greater", "System
+// memory is low", a read error, or a table without a finite point.
+PointTable read_points(common::Input& in);
 
 }  // namespace plotwright

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "error.hpp"
 #include "test_streams.hpp"
 
 namespace {
@@ -19,11 +20,19 @@ struct Read {
 
 Read read(const std::string& table) {
   std::FILE* f = test_streams::reading(table);
-  common::Input in = common::make_input(f, nullptr, "");
+  common::Input in = common::make_input(f);
   Read r;
-  const plotwright::PointList list = plotwright::read_points(in, r.bounds);
-  for (const plotwright::Point* p = list.head; p; p = p->next) r.points.emplace_back(p->x, p->y);
-  r.count = list.point_count;
+  try {
+    const plotwright::PointTable t = plotwright::read_points(in);
+    for (const plotwright::Point* p = t.points.head; p; p = p->next) {
+      r.points.emplace_back(p->x, p->y);
+    }
+    r.count = t.points.point_count;
+    r.bounds = t.bounds;
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
   std::fclose(f);
   return r;
 }
@@ -54,10 +63,10 @@ TEST(ReadPoints, PairsNumbersInTheirOrderWhateverTheLines) {
 TEST(ReadPoints, FindsTheBounds) {
   const Read r = read("2 5\n1 5\n3 5\n");
   EXPECT_EQ(r.count, 3);
-  EXPECT_EQ(r.bounds.xmin, 1);
-  EXPECT_EQ(r.bounds.xmax, 3);
-  EXPECT_EQ(r.bounds.ymin, 5);
-  EXPECT_EQ(r.bounds.ymax, 5);
+  EXPECT_EQ(r.bounds.x.min, 1);
+  EXPECT_EQ(r.bounds.x.max, 3);
+  EXPECT_EQ(r.bounds.y.min, 5);
+  EXPECT_EQ(r.bounds.y.max, 5);
 }
 
 TEST(ReadPoints, KeepsNonFinitePairsOutOfTheBounds) {
@@ -65,10 +74,10 @@ TEST(ReadPoints, KeepsNonFinitePairsOutOfTheBounds) {
   EXPECT_EQ(r.count, 6);
   EXPECT_TRUE(std::isnan(r.points[0].first));
   EXPECT_EQ(r.points[3].first, INFINITY);
-  EXPECT_EQ(r.bounds.xmin, 3);
-  EXPECT_EQ(r.bounds.xmax, 5);
-  EXPECT_EQ(r.bounds.ymin, 4);
-  EXPECT_EQ(r.bounds.ymax, 6);
+  EXPECT_EQ(r.bounds.x.min, 3);
+  EXPECT_EQ(r.bounds.x.max, 5);
+  EXPECT_EQ(r.bounds.y.min, 4);
+  EXPECT_EQ(r.bounds.y.max, 6);
 }
 
 TEST(ReadPoints, HoldsALongTableInOrder) {
@@ -77,18 +86,25 @@ TEST(ReadPoints, HoldsALongTableInOrder) {
   const Read r = read(table);
   ASSERT_EQ(r.count, 200000);
   EXPECT_EQ(r.points[123456], std::make_pair(123456.0, -123456.0));
-  EXPECT_EQ(r.bounds.xmax, 199999);
-  EXPECT_EQ(r.bounds.ymin, -199999);
+  EXPECT_EQ(r.bounds.x.max, 199999);
+  EXPECT_EQ(r.bounds.y.min, -199999);
 }
 
-TEST(ReadPointsDeath, EndsOnTablesWithoutTwoPoints) {
-  for (const char* table : {"", "   \n\t", "7", "x y\n1 2\n3 4\n", "1,5 2,5\n"}) {
-    EXPECT_EXIT(read(table), testing::ExitedWithCode(1), "error: Input file is empty\n") << table;
+std::string refusal(const std::string& table) {
+  try {
+    read(table);
+  } catch (const common::Error& e) {
+    return e.what();
   }
-  EXPECT_EXIT(read("1 2\n3 x\n"), testing::ExitedWithCode(1),
-              "error: Amount of points must be two or greater\n");
-  EXPECT_EXIT(read("nan 1\n2 inf\n"), testing::ExitedWithCode(1),
-              "error: Input file has no point with finite x and y\n");
+  return "(no error)";
+}
+
+TEST(ReadPoints, RefusesTablesWithoutTwoPoints) {
+  for (const char* table : {"", "   \n\t", "7", "x y\n1 2\n3 4\n", "1,5 2,5\n"}) {
+    EXPECT_EQ(refusal(table), "Input file is empty") << table;
+  }
+  EXPECT_EQ(refusal("1 2\n3 x\n"), "Amount of points must be two or greater");
+  EXPECT_EQ(refusal("nan 1\n2 inf\n"), "Input file has no point with finite x and y");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The smallest pieces of a plot script. In a script a blank and a line end
-// each act as Enter, so every blank written here counts.
+// The smallest pieces of a plot script: a point, a line, a text. In a script
+// a blank and a line end each act as Enter, so every blank written here
+// counts.
 #pragma once
 
 #include <string_view>
@@ -8,8 +9,17 @@
 
 namespace plotwright {
 
-// "x,y" of a drawing point, each with six decimals, at `at` in the room that
-// make_room leaves; returns the end.
+// A point of the drawing, in drawing units.
+struct DrawingPoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// The most that the text of a point takes.
+inline constexpr std::size_t point_text_room = 2 * common::number_text_room + 1;
+
+// "x,y" of a drawing point, each with six decimals, at `at`, which has
+// point_text_room bytes of room; returns the end.
 inline char* put_point_at(char* at, double x, double y) {
   at = common::put_fixed6(at, x);
   *at++ = ',';
@@ -17,32 +27,31 @@ inline char* put_point_at(char* at, double x, double y) {
 }
 
 // "x,y" of a drawing point, each with six decimals.
-inline void put_point(common::Output& out, double x, double y) {
-  common::make_room(out);
-  out.next = put_point_at(out.next, x, y);
+inline void put_point(common::Output& out, DrawingPoint p) {
+  out.commit(put_point_at(out.reserve(point_text_room), p.x, p.y));
 }
 
-// A line from (x1,y1) to (x2,y2); the two blanks end the second point and the
+// A line from `from` to `to`; the two blanks end the second point and the
 // command, and the next command follows on the same script line.
-inline void put_line(common::Output& out, double x1, double y1, double x2, double y2) {
-  common::put_text(out, "line ");
-  put_point(out, x1, y1);
-  common::put_char(out, ' ');
-  put_point(out, x2, y2);
-  common::put_text(out, "  ");
+inline void put_line(common::Output& out, DrawingPoint from, DrawingPoint to) {
+  out.put("line ");
+  put_point(out, from);
+  out.put(' ');
+  put_point(out, to);
+  out.put("  ");
 }
 
-// A text at (x,y) with the given justification and width 0; the empty line
+// A text at `p` with the justification `justify` and width 0; the empty line
 // after the text ends the command.
-inline void put_mtext(common::Output& out, double x, double y, std::string_view justify,
+inline void put_mtext(common::Output& out, DrawingPoint p, std::string_view justify,
                       std::string_view text) {
-  common::put_text(out, "mtext ");
-  put_point(out, x, y);
-  common::put_text(out, " j ");
-  common::put_text(out, justify);
-  common::put_text(out, " w 0 ");
-  common::put_text(out, text);
-  common::put_text(out, "\n\n");
+  out.put("mtext ");
+  put_point(out, p);
+  out.put(" j ");
+  out.put(justify);
+  out.put(" w 0 ");
+  out.put(text);
+  out.put("\n\n");
 }
 
 }  // namespace plotwright

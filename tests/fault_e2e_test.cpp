@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "script_reader.hpp"
 
 namespace {
 
@@ -292,6 +293,118 @@ TEST_P(FaultRuns, TheOutputMayNotBeTheInputThroughALink) {
   }
 }
 
+// Standard output that the shell opened on the table itself would read back
+// what the program writes (with >>) or write over what it has not read yet.
+// Whatever name or redirection leads there, the run ends before it writes;
+// any other standard output is fine.
+TEST_P(FaultRuns, StandardOutputMayNotBeTheInput) {
+  const Program& p = GetParam();
+  const std::string table = p.table(3);
+  const std::string refused = error_text(p, "Output file stdout is the input file");
+  const struct {
+    const char* name;
+    const char* redirection;  // the program's arguments follow "$@" before it
+    bool links;               // needs symbolic and hard links
+    bool fails;
+    bool emptied;  // the shell empties the table before the program starts
+  } cases[] = {
+      {"appended", "if=in.txt >>in.txt", false, true, false},
+      {"read_and_write", "if=in.txt 1<>in.txt", false, true, false},
+      {"emptied_by_the_shell", "if=in.txt >in.txt", false, true, true},
+      {"standard_input", "if=stdin <in.txt >>in.txt", false, true, false},
+      {"standard_input_any_case", "if=StdIn <in.txt 1<>in.txt", false, true, false},
+      {"through_a_hard_link", "if=in.txt >>hardlink.txt", true, true, false},
+      {"read_through_a_symbolic_link", "if=symlink.txt >>in.txt", true, true, false},
+      {"another_file", "if=in.txt >other.txt", false, false, false},
+      {"the_null_device", "if=in.txt >/dev/null", false, false, false},
+      {"a_pipe", "if=in.txt | cat >other.txt", false, false, false},
+      {"standard_input_to_another_file", "if=stdin <in.txt >>other.txt", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Wine hands a redirection of the shell to the program as a handle that
+    // tells no file identity; the redirections of cmd are tested on their own.
+    if ((c.links || c.fails) && e2e::on_wine()) continue;
+    Folder f;
+    e2e::write_file(f.path("in.txt"), table);
+    ASSERT_EQ(symlink("in.txt", f.path("symlink.txt").c_str()), 0);
+    ASSERT_EQ(link(f.path("in.txt").c_str(), f.path("hardlink.txt").c_str()), 0);
+    std::string options;
+    for (const std::string& o : p.options) options += " " + o;
+    const e2e::RunResult r =
+        run(shell(std::string("\"$@\"") + options + " " + c.redirection, command(p)), f, {});
+    EXPECT_EQ(r.out, "");
+    if (c.fails) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, refused);
+      EXPECT_EQ(e2e::read_file(f.path("in.txt")), c.emptied ? "" : table);
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(e2e::read_file(f.path("in.txt")), table);
+      if (e2e::file_exists(f.path("other.txt"))) {
+        EXPECT_EQ(mask_time(e2e::read_text_file(f.path("other.txt"))),
+                  plain_output(p, table, p.options));
+      }
+    }
+  }
+}
+
+// A standard stream closed when the program starts keeps its number: no file
+// the program opens takes it, so the error text never lands in the script and
+// the closing message never in the table. Reading a closed standard input and
+// writing a closed standard output fail as reads and writes do.
+TEST(ClosedStandardStreams, TakeNoFileTheProgramOpens) {
+  if (e2e::on_wine()) GTEST_SKIP() << "POSIX descriptors closed by the shell";
+  const struct {
+    const char* name;
+    const Program* program;
+    const char* script;  // the program's arguments follow "$@"
+    int status;
+    const char* out_txt;  // what out.txt holds: "TABLE" for the plain output, "" for empty
+    const char* message;  // the error text's message on standard error; empty: none
+    bool closing;         // the closing message reaches standard output
+  } cases[] = {
+      // The table comes from standard input, so the output is the first file opened.
+      {"error_text_with_standard_error_closed", &plotwright, "if=stdin of=out.txt <empty.txt 2>&-",
+       1, "", "", false},
+      {"read_error_with_standard_error_closed", &pairsift, "if=stdin of=out.txt <. 2>&-", 1, "", "",
+       false},
+      {"success_with_standard_error_closed", &plotwright, "if=stdin of=out.txt <in.txt 2>&-", 0,
+       "TABLE", "", true},
+      {"closing_message_with_standard_output_closed", &plotwright,
+       "if=stdin of=out.txt <in.txt >&-", 1, "TABLE", "Can not write output file stdout", false},
+      {"closing_message_with_standard_output_closed", &pairsift, "if=stdin of=out.txt <in.txt >&-",
+       1, "TABLE", "Can not write output file stdout", false},
+      {"table_read_from_a_closed_standard_input", &plotwright, "if=stdin of=out.txt <&-", 1, "",
+       "Can not read input file stdin", false},
+      {"table_read_from_a_closed_standard_input", &pairsift, "if=stdin of=out.txt <&-", 1, "",
+       "Can not read input file stdin", false},
+      {"named_table_with_standard_input_closed", &pairsift, "if=in.txt of=out.txt <&-", 0, "TABLE",
+       "", true},
+      {"all_three_closed", &plotwright, "if=in.txt of=out.txt <&- >&- 2>&-", 1, "TABLE", "", false},
+      {"all_three_closed", &pairsift, "if=in.txt of=out.txt <&- >&- 2>&-", 1, "TABLE", "", false},
+  };
+  for (const auto& c : cases) {
+    const Program& p = *c.program;
+    SCOPED_TRACE(std::string(p.name) + " " + c.name);
+    Folder f;
+    const std::string table = p.table(3);
+    e2e::write_file(f.path("in.txt"), table);
+    e2e::write_file(f.path("empty.txt"), "");
+    std::string options;
+    for (const std::string& o : p.options) options += " " + o;
+    const e2e::RunResult r =
+        run(shell(std::string("\"$@\"") + options + " " + c.script, command(p)), f, {});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.closing ? p.closing : "");
+    EXPECT_EQ(r.err, *c.message ? error_text(p, c.message) : "");
+    const std::string expected =
+        std::string(c.out_txt) == "TABLE" ? plain_output(p, table, p.options) : c.out_txt;
+    EXPECT_EQ(mask_time(e2e::read_text_file(f.path("out.txt"))), expected);
+  }
+}
+
 // A table too large for the memory the run may take, streamed from a
 // generator on standard input. plotwright keeps every point; pairsift keeps a
 // line, so its table is a single data line without end. head bounds the
@@ -454,10 +567,10 @@ TEST(FaultsPairsift, AFullDeviceAsStandardOutputIsAWriteFailure) {
   EXPECT_EQ(r.err, error_text(pairsift, "Can not write output file stdout"));
 }
 
-// Every run ends, whatever the tick steps and the window: a step too small to
-// move the running value, a step below the tolerance with numbers on (whose
-// snapping would bring the value back to zero at every tick), windows of
-// the largest and the smallest ranges.
+// Every run ends, whatever the tick steps and the window: with its script, or
+// with its message before the first byte of the script when the ticks could
+// never reach the end of an axis; windows of the largest and the smallest
+// ranges.
 struct EndCase {
   const char* name;
   std::vector<std::string> args;
@@ -494,31 +607,14 @@ const char cannot_scale[] =
     "Plot window can not be drawn:\nthe range of an axis is zero or too large, or its scale is "
     "out of range";
 
+const char dx_too_small[] = "dx value is too small for the plot window";
+const char dy_too_small[] = "dy value is too small for the plot window";
+
 INSTANTIATE_TEST_SUITE_P(
     Ticks, EveryRunEnds,
     testing::Values(
-        // Past 2^53 adding 1 no longer changes the value: the ticks stop at 2^53.
-        EndCase{"step_stops_counting_at_two_to_the_53",
-                {"dx=1", "pn=y", "xmin=9007199254740988", "xmax=9007199254740996"},
-                "9007199254740988 1\n9007199254740996 2\n",
-                "; Arg_min=9.0072e+15, Arg_max=9.0072e+15\n; Fun_min=1, Fun_max=2\n"
-                "osnap off line 0,0.000000 150.000000,0.000000  line 0.000000,0 "
-                "0.000000,100.000000  "
-                "line 0.000000,0.000000 0.000000,-2.000000  mtext 0.000000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "line 18.750000,0.000000 18.750000,-2.000000  mtext 18.750000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "line 37.500000,0.000000 37.500000,-2.000000  mtext 37.500000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "line 56.250000,0.000000 56.250000,-2.000000  mtext 56.250000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "line 75.000000,0.000000 75.000000,-2.000000  mtext 75.000000,-3.000000 j tr w 0 "
-                "9.0072e+15\n\n"
-                "pline 0.000000,0.000000 150.000000,100.000000 \nosnap int,end ",
-                ""},
-        // A step below the tolerance: without numbers the ticks run the whole
-        // range; with numbers the value snaps back to zero, and the loop ends
-        // where the next tick would repeat the last one.
+        // A step below the tolerance without numbers: the ticks run the whole
+        // range.
         EndCase{"step_below_tolerance_numbers_off",
                 {"dx=0.00001", "xmin=-0.00002", "xmax=0.00003", "ymin=0", "ymax=1"},
                 "0 0\n0.00002 1\n",
@@ -533,38 +629,78 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 150.000000,0.000000 150.000000,-2.000000  "
                 "pline 60.000000,0.000000 120.000000,100.000000 \nosnap int,end ",
                 ""},
-        EndCase{"step_below_tolerance_numbers_on",
+        // Without axes no tick is written, whatever the step.
+        EndCase{"step_lost_without_axes",
+                {"dx=1e-300", "dy=1e-300", "pn=y", "da=n"},
+                "0 0\n3 3\n",
+                "; Arg_min=0, Arg_max=3\n; Fun_min=0, Fun_max=3\n"
+                "osnap off pline 0.000000,0.000000 150.000000,100.000000 \nosnap int,end ",
+                ""}),
+    end_case_name);
+
+// Tick loops that would never reach the end of their axis end the run before
+// its first byte, on either axis: a step that adding no longer moves the value
+// before the end (a subnormal step too), with tick numbers a step below the
+// tolerance whose ticks snap back to zero, a first tick beyond a double.
+INSTANTIATE_TEST_SUITE_P(
+    TicksThatNeverEnd, EveryRunEnds,
+    testing::Values(
+        EndCase{"x_step_lost_long_before_the_end", {"dx=1e-300"}, "0 0\n3 3\n", "", dx_too_small},
+        EndCase{"y_step_lost_long_before_the_end", {"dy=1e-300"}, "0 0\n3 3\n", "", dy_too_small},
+        EndCase{"x_step_lost_with_numbers", {"dx=1e-300", "pn=y"}, "0 0\n3 3\n", "", dx_too_small},
+        EndCase{"y_step_lost_with_forced_limits",
+                {"dy=1e-300", "ymin=1", "ymax=2"},
+                "0 0\n3 3\n",
+                "",
+                dy_too_small},
+        // Without forced limits, a subnormal step widens the window beyond a double.
+        EndCase{"x_subnormal_step",
+                {"dx=4.9e-324", "xmin=0", "xmax=3"},
+                "0 0\n3 3\n",
+                "",
+                dx_too_small},
+        EndCase{"y_subnormal_step_with_numbers",
+                {"dy=1e-310", "pn=y", "ymin=-1", "ymax=3"},
+                "0 0\n3 3\n",
+                "",
+                dy_too_small},
+        // Past 2^53 adding 1 rounds back to the same value.
+        EndCase{"x_counting_past_two_to_the_53",
+                {"dx=1", "pn=y", "xmin=9007199254740988", "xmax=9007199254740996"},
+                "9007199254740988 1\n9007199254740996 2\n",
+                "",
+                dx_too_small},
+        EndCase{"x_step_tiny_against_the_values",
+                {"dx=1e-9", "xmin=1e9", "xmax=2e9"},
+                "1e9 0\n2e9 1\n",
+                "",
+                dx_too_small},
+        EndCase{"x_below_tolerance_with_numbers",
                 {"dx=0.00001", "pn=y", "xmin=-0.00002", "xmax=0.00003", "ymin=0", "ymax=1"},
                 "0 0\n0.00002 1\n",
-                "; Arg_min=-2e-05, Arg_max=3e-05\n; Fun_min=0, Fun_max=1\n"
-                "osnap off line 0,0.000000 150.000000,0.000000  line 60.000000,0 "
-                "60.000000,100.000000  "
-                "line 0.000000,0.000000 0.000000,-2.000000  mtext 60.000000,-3.000000 j tr w 0 "
-                "0\n\n"
-                "line 90.000000,0.000000 90.000000,-2.000000  mtext 60.000000,-3.000000 j tr w 0 "
-                "0\n\n"
-                "pline 60.000000,0.000000 120.000000,100.000000 \nosnap int,end ",
-                ""},
-        // xmin / dx overflows: the first tick would lie at minus infinity,
-        // and the axis gets no tick.
-        EndCase{"first_tick_beyond_a_double",
+                "",
+                dx_too_small},
+        EndCase{"y_below_tolerance_with_numbers",
+                {"dy=0.00005", "pn=y"},
+                "0 0\n1 0.001\n",
+                "",
+                dy_too_small},
+        // xmin / dx overflows: the first tick would lie beyond a double.
+        EndCase{"x_first_tick_below_a_double",
                 {"dx=0.00001", "pn=y", "xmin=-1.01e307", "ymax=1"},
                 "0 0\n0.00001 1\n",
-                "; Arg_min=-1.01e+307, Arg_max=1e-05\n; Fun_min=0, Fun_max=1\n"
-                "osnap off line 0,0.000000 150.000000,0.000000  line 150.000000,0 "
-                "150.000000,100.000000  "
-                "pline 150.000000,0.000000 150.000000,100.000000 \nosnap int,end ",
-                ""},
-        // A billion ticks' worth of range, but the value does not move.
-        EndCase{"step_tiny_against_the_values",
-                {"dx=1e-9", "xmin=1e9", "xmax=2e9", "da=y"},
-                "1e9 0\n2e9 1\n",
-                "; Arg_min=1e+09, Arg_max=2e+09\n; Fun_min=0, Fun_max=1\n"
-                "osnap off line 0,0.000000 150.000000,0.000000  line 0.000000,0 "
-                "0.000000,100.000000  "
-                "line 0.000000,0.000000 0.000000,-2.000000  "
-                "pline 0.000000,0.000000 150.000000,100.000000 \nosnap int,end ",
-                ""}),
+                "",
+                dx_too_small},
+        EndCase{"x_first_tick_above_a_double",
+                {"dx=0.00001", "xmin=1.01e307", "xmax=1.02e307"},
+                "0 0\n1 1\n",
+                "",
+                dx_too_small},
+        EndCase{"y_first_tick_below_a_double",
+                {"dy=0.00001", "ymin=-1.01e307"},
+                "0 0\n1 1\n",
+                "",
+                dy_too_small}),
     end_case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -600,5 +736,46 @@ INSTANTIATE_TEST_SUITE_P(
         // A range of 1e-310 gives a scale beyond a double.
         EndCase{"range_of_subnormal_numbers", {}, "1e-310 1\n2e-310 2\n", "", cannot_scale}),
     end_case_name);
+
+// A drawing rectangle near the largest double: the offsets of names and tick
+// numbers overflow, but they only count where the script writes them.
+TEST(HugeRectangles, OnlyPositionsThatAreWrittenMustBeDoubles) {
+  const struct {
+    std::vector<std::string> args;
+    bool draws;
+  } cases[] = {
+      {{"w=1e308", "h=1.79e308"}, true},
+      {{"w=1e308", "h=1.79e308", "dx=1", "dy=1"}, true},
+      {{"w=1e308", "h=1.79e308", "pn=y"}, true},
+      {{"w=1e308", "h=1.79e308", "xl=x"}, false},
+      {{"w=1.79e308", "h=1e308", "yl=y"}, false},
+      {{"w=1e308", "h=1.79e308", "dx=1", "pn=y"}, false},
+      {{"w=1.79e308", "h=1e308", "dy=1", "pn=y"}, false},
+      {{"w=1e308", "h=1.79e308", "xl=x", "pn=y", "dx=1", "da=n"}, true},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), "0 0\n3 3\n");
+    const e2e::RunResult r = run(command(plotwright), f, joined({"if=in.txt"}, c.args));
+    if (!c.draws) {
+      // The usage text that follows shows the huge width and height.
+      const std::string line =
+          "plotwright v0.09 error: Plot window can not be drawn:\nthe axes would stand too far "
+          "from the plot\n\nUsage: ";
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.substr(0, line.size()), line);
+      continue;
+    }
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("inf"), std::string::npos);
+    const script_preview::ScriptReading reading = script_preview::read_script(r.out);
+    EXPECT_TRUE(script_preview::reads_cleanly(reading)) << script_preview::summarize(reading);
+  }
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The key wait after an error, driven through a pseudo-terminal: the program
 // waits for exactly one key, shows nothing of it, and leaves the terminal's
-// modes as they were, also when a signal ends the wait.
+// modes as they were, also when a signal ends the wait; a job in the
+// background of the terminal does not wait at all.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -138,6 +139,66 @@ TEST(KeyWait, ASignalDuringTheWaitLeavesTheTerminalAsItWas) {
     expect_restored(w);
     finish(w);
   }
+}
+
+// A shell's background job: the terminal's session leader stays in the
+// foreground, and plotwright runs in a process group of its own. A program
+// that touched the terminal from there would be stopped ("Stopped (tty
+// output)") until brought to the foreground.
+TEST(KeyWait, AJobInTheBackgroundEndsAtOnce) {
+  const Terminal t = open_terminal();
+  ASSERT_GE(t.master, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(t.slave, &before), 0);
+  std::vector<std::string> command = e2e::program_command("PLOTWRIGHT");
+  command.push_back("w=-1");
+  const pid_t leader = fork();
+  ASSERT_GE(leader, 0);
+  if (leader == 0) {
+    setsid();
+    ioctl(t.slave, TIOCSCTTY, 0);
+    close(t.master);
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      dup2(t.slave, 0);
+      dup2(t.slave, 1);
+      dup2(t.slave, 2);
+      std::vector<char*> argv;
+      for (std::string& w : command) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    // The job's status, or 128 + the signal that stopped or ended it.
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) != job) _exit(126);
+    if (WIFSTOPPED(status)) {
+      kill(job, SIGKILL);
+      _exit(128 + WSTOPSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 1000 && done == 0; ++i) {
+    done = waitpid(leader, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (done == 0) {
+    kill(leader, SIGKILL);
+    waitpid(leader, &status, 0);
+    FAIL() << "the job did not end by itself";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "128 + the signal that stopped the job, or its status";
+  EXPECT_NE(drain(t.master).find("error: Width of plot must be a positive value"),
+            std::string::npos);
+  termios after{};
+  ASSERT_EQ(tcgetattr(t.slave, &after), 0);
+  EXPECT_TRUE(same_modes(before, after));
+  close(t.master);
+  close(t.slave);
 }
 
 TEST(KeyWait, WithoutATerminalThereIsNoWait) {

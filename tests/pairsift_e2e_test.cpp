@@ -11,20 +11,7 @@
 
 namespace {
 
-const char usage[] =
-    "Usage: pairsift if=<..>[of=<..>]\n"
-    "\n"
-    "pairsift is a program for converting table files for\n"
-    "Advanced Grapher to table files for plotwright\n"
-    "\n"
-    "Options:\n"
-    " if : Name of input Advanced Grapher table file.\n"
-    "      You can use predefined name \"stdin\"\n"
-    " of : Name of output plotwright table file (default: of=stdout)\n"
-    "Written by the pairsift developers.\n"
-    "The three header lines are skipped; each further line gives one x y pair.\n"
-    "Free to use, copy and change.\n"
-    "Report problems with the table and the command line you used.\n";
+const std::string usage = e2e::golden("pairsift_usage.txt");
 
 // The error line and the usage text right after it, without an empty line.
 std::string error_text(const std::string& message) {
@@ -234,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
              .file = "out.txt",
              .file_bytes = ""},
         Case{.name = "empty_input", .args = {"if=in.txt"}, .table = "", .out = ""},
-        Case{.name = "conversion_rules",
+        Case{.name = "suffixes_tabs_blanks_and_text_in_lines",
              .args = {"if=in.txt"},
              .table = header + "3*10^-2 7\n"
                                "4*10^ 7\n"

@@ -15,40 +15,8 @@
 
 namespace {
 
-const char usage_format[] =
-    "Usage: plotwright if=<..>[of=<..>][w=%f][h=%f][da=y/n][dx=%f][dy=%f]\n"
-    "[pn=y/n][xl=\"x name\"][yl=\"y name\"][xmin=%f][xmax=%f][ymin=%f][ymax=%f]\n"
-    "\n"
-    "plotwright is a program for drawing plots in AUTOCAD\n"
-    "In any math program make table file looks like:\n"
-    " 0.00  0.11\n"
-    " 0.01  0.12\n"
-    " 0.02  0.14\n"
-    "  ...  ...\n"
-    "\n"
-    "Options:\n"
-    " if   : Name of input table file. You can use predefined name \"stdin\"\n"
-    " of   : Name of output AUTOCAD script file. By default: of=stdout\n"
-    " w    : Width of plot in AUTOCAD units. By default: w=WIDTH\n"
-    " h    : Height of plot in AUTOCAD units. By default: h=HEIGHT\n"
-    " da   : Draw axises. By default: da=y which means to draw axises\n"
-    " dx   : Tick step by X. By default: dx=0.0 which means no ticks\n"
-    " dy   : Tick step by Y. By default: dy=0.0 which means no ticks\n"
-    " pn   : Prints numbers near ticks. By default: pn=n which means no numbers\n"
-    " xl   : Prints name of X axis. By default: xl=\"\" which means no label\n"
-    " yl   : Prints name of Y axis. By default: yl=\"\" which means no label\n"
-    " xmin : Minimum X value to draw plot from.\n"
-    "        By default xmin recieves value from table file\n"
-    " xmax : Maximum X value to draw plot to.\n"
-    "        By default xmax recieves value from table file\n"
-    " ymin : Minimum Y value to draw plot from.\n"
-    "        By default ymin recieves value from table file\n"
-    " ymax : Maximum Y value to draw plot to.\n"
-    "        By default ymax recieves value from table file\n"
-    "Written by the plotwright developers.\n"
-    "Run the script in AUTOCAD with its SCRIPT command.\n"
-    "Free to use, copy and change.\n"
-    "Report problems with the table and the command line you used.\n";
+// The usage text with the default width and height.
+const std::string usage = e2e::golden("plotwright_usage.txt");
 
 std::string replace(std::string text, const std::string& what, const std::string& with) {
   text.replace(text.find(what), what.size(), with);
@@ -59,8 +27,9 @@ std::string replace(std::string text, const std::string& what, const std::string
 // "%5.1f" shows them.
 std::string error_text(const std::string& message, const std::string& width = "150.0",
                        const std::string& height = "100.0") {
-  std::string usage = replace(replace(usage_format, "WIDTH", width), "HEIGHT", height);
-  return "plotwright v0.09 error: " + message + "\n\n" + usage;
+  const std::string shown =
+      replace(replace(usage, "w=150.0\n", "w=" + width + "\n"), "h=100.0\n", "h=" + height + "\n");
+  return "plotwright v0.09 error: " + message + "\n\n" + shown;
 }
 
 std::string format_width(double width) {
@@ -277,29 +246,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "150.000000,100.000000 \n"),
              "",
              0},
-        // Tick loops end where the specified loop would repeat one tick for ever.
+        // Ticks that could never reach the end of the axis: a step too small
+        // to move the value, and with numbers a step below the tolerance that
+        // snaps back to zero at every tick.
         Case{"tick_step_too_small_to_advance",
              {"if=in.txt", "dx=1e-300", "xmin=1", "xmax=2"},
              "1 1\n2 2\n",
-             script(2, "Arg_min=1, Arg_max=2", "Fun_min=1, Fun_max=2",
-                    "line 0,0.000000 150.000000,0.000000  line 0.000000,0 0.000000,100.000000  "
-                    "line -0.000000,0.000000 -0.000000,-2.000000  "
-                    "pline 0.000000,0.000000 150.000000,100.000000 \n"),
              "",
-             0},
+             error_text("dx value is too small for the plot window"),
+             1},
         Case{"tick_step_below_tolerance_with_numbers",
-             {"if=in.txt", "dx=0.00003", "pn=y", "xmin=-0.00005", "xmax=0.00005", "ymin=0",
-              "ymax=1"},
+             {"if=in.txt", "dy=0.00003", "pn=y", "ymin=-0.00005", "ymax=0.00005"},
              "0 0\n0.00001 1\n",
-             script(2, "Arg_min=-5e-05, Arg_max=5e-05", "Fun_min=0, Fun_max=1",
-                    "line 0,0.000000 150.000000,0.000000  line 75.000000,0 75.000000,100.000000  "
-                    "line 30.000000,0.000000 30.000000,-2.000000  mtext 75.000000,-3.000000 j tr "
-                    "w 0 0\n\n"
-                    "line 120.000000,0.000000 120.000000,-2.000000  mtext 75.000000,-3.000000 j "
-                    "tr w 0 0\n\n"
-                    "pline 75.000000,0.000000 90.000000,100.000000 \n"),
              "",
-             0}),
+             error_text("dy value is too small for the plot window"),
+             1}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -497,16 +458,40 @@ TEST(Files, StdinInAnyCaseReadsStandardInput) {
   EXPECT_EQ(run_in(f, {"if=stdin"}, "").err, error_text("Input file is empty"));
 }
 
+const char range_message[] =
+    "Wrong range parameters:\nxmax must be greater then xmin and\nymax must be greater then ymin";
+const char cannot_scale_message[] =
+    "Plot window can not be drawn:\nthe range of an axis is zero or too large, or its scale is "
+    "out of range";
+
+// Errors found once the output is open, in the table, the window, the axes
+// and the ticks, all come before the script's first byte.
 TEST(Files, AnErrorBeforeTheScriptLeavesTheOutputEmpty) {
-  Folder f;
-  e2e::write_file(f.path("in.txt"), "1 2\n");
-  e2e::write_file(f.path("plot.scr"), "an older script");
-  const e2e::RunResult r = run_in(f, {"if=in.txt", "of=plot.scr"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, error_text("Amount of points must be two or greater"));
-  EXPECT_TRUE(e2e::file_exists(f.path("plot.scr")));
-  EXPECT_EQ(e2e::read_file(f.path("plot.scr")), "");
+  const struct {
+    std::string table;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"1 2\n", {}, "Amount of points must be two or greater"},
+      {"0 0\n1 1\n", {"xmin=2"}, range_message},
+      {"0 0\n1 1\n", {"ymin=-1e308", "ymax=1e308"}, cannot_scale_message},
+      {"0 0\n3 3\n", {"dx=1e-300"}, "dx value is too small for the plot window"},
+      {"0 0\n3 3\n", {"dy=1e-300", "pn=y"}, "dy value is too small for the plot window"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), c.table);
+    e2e::write_file(f.path("plot.scr"), "an older script");
+    std::vector<std::string> args{"if=in.txt", "of=plot.scr"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const e2e::RunResult r = run_in(f, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, error_text(c.message));
+    EXPECT_TRUE(e2e::file_exists(f.path("plot.scr")));
+    EXPECT_EQ(e2e::read_file(f.path("plot.scr")), "");
+  }
 }
 
 TEST(Files, AMissingInputIsReportedBeforeTheOutputIsCreated) {

@@ -250,6 +250,12 @@ void write_file(const std::string& path, const std::string& data) {
   out << data;
 }
 
+std::string golden(const std::string& name) {
+  const std::string text = read_file(std::string(GOLDEN_DIR) + "/" + name);
+  if (text.empty()) throw std::runtime_error("the golden file " + name + " is missing or empty");
+  return text;
+}
+
 bool file_exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;

@@ -51,6 +51,8 @@ std::string read_file(const std::string& path);
 // (see crlf_line_ends).
 std::string read_text_file(const std::string& path);
 void write_file(const std::string& path, const std::string& data);
+// A text the tests expect, kept in tests/golden/ under `name`.
+std::string golden(const std::string& name);
 bool file_exists(const std::string& path);
 
 }  // namespace e2e

@@ -177,6 +177,46 @@ TEST_F(OnWine, TheOutputMayNotBeTheInputUnderAnyName) {
   EXPECT_EQ(e2e::read_file(path("in.txt")), squares);
 }
 
+// Standard output that cmd opened on the table itself: the run ends before it
+// writes, for both programs; another file is fine.
+TEST_F(OnWine, StandardOutputMayNotBeTheInput) {
+  const struct {
+    const char* program;
+    std::string table;
+  } programs[] = {{"PLOTWRIGHT", squares}, {"PAIRSIFT", grapher_table}};
+  const struct {
+    const char* redirection;
+    bool fails;
+    bool emptied;
+  } cases[] = {
+      {"if=in.txt >>in.txt", true, false},
+      {"if=IN.TXT >>.\\in.txt", true, false},
+      {"if=in.txt >in.txt", true, true},
+      {"if=in.txt >other.txt", false, false},
+      // cmd itself refuses <in.txt >>in.txt with a sharing violation.
+  };
+  for (const auto& p : programs) {
+    // cmd runs the program by a plain name: a copy of it in the folder.
+    const std::vector<std::string> command = e2e::program_command(p.program);
+    e2e::write_file(path("program.exe"), e2e::read_file(command.back()));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(p.program) + " " + c.redirection);
+      e2e::write_file(path("in.txt"), p.table);
+      e2e::RunRequest request;
+      request.args = {"cmd", "/c", std::string("program.exe ") + c.redirection};
+      request.cwd = dir;
+      request.timeout_seconds = 20;
+      const e2e::RunResult r = e2e::run_program({command.front()}, request);
+      EXPECT_EQ(r.status, c.fails ? 1 : 0) << r.err;
+      EXPECT_EQ(e2e::read_file(path("in.txt")), c.emptied ? "" : p.table);
+      if (c.fails) {
+        EXPECT_NE(r.err.find("error: Output file stdout is the input file\n"), std::string::npos)
+            << r.err;
+      }
+    }
+  }
+}
+
 // Without a console the error exit has no key to wait for: the run ends at
 // once with status 1 instead of being killed at the time limit (status 124).
 TEST_F(OnWine, AnErrorWithoutAConsoleDoesNotWait) {

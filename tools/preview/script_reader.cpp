@@ -422,10 +422,14 @@ bool read_mtext(Cursor& cursor, ScriptReading& reading, const Position& at) {
       }
       return true;
     }
-    // A number text that reads inf or nan is a number gone wrong.
+    // A tick number (the texts at the top right of their point) that reads
+    // inf or nan is a number gone wrong. Axis names (middle left, bottom
+    // centre) are the user's text, whatever they read as.
     std::string_view body = input.text;
     if (body.starts_with('+') || body.starts_with('-')) body.remove_prefix(1);
-    if (same_letters(body, "inf") || same_letters(body, "infinity") || same_letters(body, "nan")) {
+    if (text.justification == Justification::tr &&
+        (same_letters(body, "inf") || same_letters(body, "infinity") ||
+         same_letters(body, "nan"))) {
       add_anomaly(reading, AnomalyKind::non_finite_number, input.at,
                   "mtext text line " + quoted(input.text) + " is a non-finite number");
     }

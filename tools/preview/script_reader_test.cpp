@@ -176,7 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"OptionsAbbreviatedOrWhole", "mtext 1,2 justify TR width 0\nT\n\n",
                    "mtext 1,2 tr w 0 \"T\"\n"},
         ScriptCase{"JustificationBareEnterKeepsIt", "mtext 1,2 j  w 0 a\n\n",
-                   "mtext 1,2 tl w 0 \"a\"\n"}),
+                   "mtext 1,2 tl w 0 \"a\"\n"},
+        // Only a tick number is judged as a number; names are text.
+        ScriptCase{"NamesThatReadAsNumbers",
+                   "mtext 153,20 j ml w 0 inf\n\nmtext 30,104.5 j bc w 0 -Infinity\n\n"
+                   "mtext 1,1 j bc w 0 NaN\n\nmtext 2,2 w 0 +INF\n\n",
+                   "mtext 153,20 ml w 0 \"inf\"\nmtext 30,104.5 bc w 0 \"-Infinity\"\n"
+                   "mtext 1,1 bc w 0 \"NaN\"\nmtext 2,2 tl w 0 \"+INF\"\n"}),
     case_name);
 
 // Every kind of anomaly, with where it is reported.
@@ -273,13 +279,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"inf,20.000000\" holds a non-finite number\n"
                    "anomaly line 1, byte 24: non_finite_number: pline point \"1,-nan\" holds "
                    "a non-finite number\n"},
-        ScriptCase{"NonFiniteInText", "mtext 0,NaN 0,0 w INF 0 -inf\n\n",
-                   "mtext 0,0 tl w 0 \"-inf\"\n"
+        ScriptCase{"NonFiniteInText", "mtext 0,NaN 0,0 j tr w INF 0 -inf\n\n",
+                   "mtext 0,0 tr w 0 \"-inf\"\n"
                    "anomaly line 1, byte 6: non_finite_number: mtext insertion point "
                    "\"0,NaN\" holds a non-finite number\n"
-                   "anomaly line 1, byte 18: non_finite_number: mtext width \"INF\" holds a "
+                   "anomaly line 1, byte 23: non_finite_number: mtext width \"INF\" holds a "
                    "non-finite number\n"
-                   "anomaly line 1, byte 24: non_finite_number: mtext text line \"-inf\" is "
+                   "anomaly line 1, byte 29: non_finite_number: mtext text line \"-inf\" is "
                    "a non-finite number\n"},
         ScriptCase{"MtextRefusals", "mtext x 1,2 h 2 j xx ml w -1 0 a\n\n",
                    "mtext 1,2 ml w 0 \"a\"\n"

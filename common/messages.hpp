@@ -1,0 +1,28 @@
+// Texts made as printf makes them, for messages and usage texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace common {
+
+// The text that printf writes for `format` and `args`, whatever its length.
+template <class... Args>
+std::string printed(const char* format, Args... args) {
+  const int size = std::snprintf(nullptr, 0, format, args...);
+  if (size <= 0) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, args...);
+  return text;
+}
+
+// The printf-style `format` with `value` in place of its %s, cut to
+// `capacity` - 1 characters.
+inline std::string cut_message(std::size_t capacity, const char* format, const std::string& value) {
+  std::string text = printed(format, value.c_str());
+  if (text.size() > capacity - 1) text.resize(capacity - 1);
+  return text;
+}
+
+}  // namespace common

@@ -1,0 +1,110 @@
+// The command line that both programs read: options of the form name=value,
+// scanned against a table of rows that each carry what they do.
+//
+// The arguments are scanned from the last to the first, so that of two
+// occurrences of an option the leftmost is stored last and stays. Every row of
+// the table is tried against every argument, in table order: a row matches
+// when the text begins with its name, whatever follows the name. A row's value
+// is the text after the first '='; a flag's value may in turn be tried against
+// the rows after it (`da=dx=5` sets both). An argument that no row matches is
+// an "Unknown option".
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "error.hpp"
+#include "messages.hpp"
+
+namespace common {
+
+// How a row takes its value.
+enum class OptionKind {
+  text,    // the text after the first '=' (possibly empty)
+  number,  // the text after the first '=' converted as by strtod
+  flag,    // the first character after the first '=' (0 for an empty value)
+};
+
+// The value handed to a row's handler; the member that the row's kind names is
+// the one that is set.
+struct OptionValue {
+  const char* text = "";
+  double number = 0.0;
+  char flag = 0;
+};
+
+// One row of a program's option table: its name, how it takes its value, the
+// message when the argument holds no '=', and what it does with the value.
+template <class Settings>
+struct OptionRow {
+  const char* name;
+  OptionKind kind;
+  const char* missing_message;
+  // Stores `value` into `settings`, checking it; raises Error when it is
+  // refused (the value is stored first, so the usage text shows it).
+  void (*take)(Settings& settings, const OptionValue& value);
+};
+
+// Everything that differs between the programs. `Settings` has the fields
+// `input_name` and `output_name`, the file names the streams are opened by.
+template <class Settings>
+struct Program {
+  const char* name;                                // as printed in messages
+  const char* version;                             // version text, e.g. "v0.09"
+  std::span<const OptionRow<Settings>> options;    // rows, tried in this order
+  bool flags_pass_value_on;                        // a flag's value meets the rows after it
+  std::size_t unknown_message_capacity;            // "Unknown option %s" is cut to capacity-1
+  std::size_t stream_message_capacity;             // messages naming a file are cut to capacity-1
+  bool blank_line_after_error;                     // an empty line follows the error line
+  bool waits_for_key;                              // an error waits for a key before the end
+  const char* closing_message;                     // printf format with name and version
+  std::string (*usage)(const Settings& settings);  // the usage text, with the settings given
+};
+
+namespace detail {
+
+bool starts_with(const char* text, const char* name);
+
+// A row's value from the `current` text, and the text the rows after it are
+// tried against. Raises Error with `missing_message` when `current` holds no
+// '='.
+struct TakenValue {
+  OptionValue value;
+  const char* rest;
+};
+TakenValue take_value(OptionKind kind, const char* missing_message, const char* current,
+                      bool flags_pass_value_on);
+
+}  // namespace detail
+
+// The settings that argv[argc-1] down to argv[1] give, from the defaults of
+// `Settings`. A refused argument raises Error, with the usage text of the
+// settings as they stand then.
+template <class Settings>
+Settings scan_options(const Program<Settings>& program, int argc, char** argv) {
+  Settings settings{};
+  try {
+    for (int i = argc - 1; i >= 1; --i) {
+      const char* current = argv[i];
+      bool matched = false;
+      for (const OptionRow<Settings>& row : program.options) {
+        if (!detail::starts_with(current, row.name)) continue;
+        matched = true;
+        const detail::TakenValue taken =
+            detail::take_value(row.kind, row.missing_message, current, program.flags_pass_value_on);
+        row.take(settings, taken.value);
+        current = taken.rest;
+      }
+      if (!matched) {
+        throw Error(cut_message(program.unknown_message_capacity, "Unknown option %s", argv[i]));
+      }
+    }
+  } catch (Error& error) {
+    error.usage = program.usage(settings);
+    throw;
+  }
+  return settings;
+}
+
+}  // namespace common

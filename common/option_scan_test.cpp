@@ -1,0 +1,125 @@
+#include "option_scan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The settings of a small program whose rows record what they were given.
+struct Taken {
+  std::vector<std::string> entries;
+  std::string input_name;
+  std::string output_name;
+};
+
+void record(Taken& t, const char* name, const common::OptionValue& v, common::OptionKind kind) {
+  std::string entry = name;
+  switch (kind) {
+    case common::OptionKind::text:
+      entry += "=" + std::string(v.text);
+      break;
+    case common::OptionKind::number:
+      entry += "=" + std::to_string(v.number);
+      break;
+    case common::OptionKind::flag:
+      entry += v.flag ? std::string("=") + v.flag : std::string("=(none)");
+      break;
+  }
+  t.entries.push_back(entry);
+}
+
+using common::OptionKind;
+using common::OptionValue;
+
+constexpr common::OptionRow<Taken> rows[] = {
+    {"if", OptionKind::text, "Wrong input file name",
+     [](Taken& t, const OptionValue& v) { record(t, "if", v, OptionKind::text); }},
+    {"n", OptionKind::number, "Wrong n",
+     [](Taken& t, const OptionValue& v) {
+       record(t, "n", v, OptionKind::number);
+       if (v.number < 0) throw common::Error("n must not be negative");
+     }},
+    {"fa", OptionKind::flag, "Wrong fa",
+     [](Taken& t, const OptionValue& v) { record(t, "fa", v, OptionKind::flag); }},
+    {"ta", OptionKind::text, "Wrong ta",
+     [](Taken& t, const OptionValue& v) { record(t, "ta", v, OptionKind::text); }},
+};
+
+// The usage text shows how many values were taken when it is made.
+std::string usage(const Taken& t) { return "usage after " + std::to_string(t.entries.size()); }
+
+common::Program<Taken> program(bool pass_on) {
+  return {.name = "prog",
+          .version = "v1",
+          .options = rows,
+          .flags_pass_value_on = pass_on,
+          .unknown_message_capacity = 18,
+          .stream_message_capacity = 24,
+          .blank_line_after_error = false,
+          .waits_for_key = false,
+          .closing_message = "done %s %s\n",
+          .usage = usage};
+}
+
+Taken scan(bool pass_on, std::vector<std::string> args) {
+  std::vector<char*> argv{const_cast<char*>("prog")};
+  for (std::string& a : args) argv.push_back(a.data());
+  return common::scan_options(program(pass_on), static_cast<int>(argv.size()), argv.data());
+}
+
+using Entries = std::vector<std::string>;
+
+TEST(ScanOptions, ScansFromTheLastArgumentToTheFirst) {
+  EXPECT_EQ(scan(true, {"if=a", "n=2", "if=b"}).entries, (Entries{"if=b", "n=2.000000", "if=a"}));
+  EXPECT_EQ(scan(true, {}).entries, Entries{});
+}
+
+TEST(ScanOptions, TakesTheValueAfterTheFirstEquals) {
+  EXPECT_EQ(scan(true, {"iffy=a=b", "n=5cm", "nn=abc", "if="}).entries,
+            (Entries{"if=", "n=0.000000", "n=5.000000", "if=a=b"}));
+}
+
+TEST(ScanOptions, TriesAFlagsValueAgainstTheRowsAfterIt) {
+  EXPECT_EQ(scan(true, {"fa=ta=x"}).entries, (Entries{"fa=t", "ta=x"}));
+  // The rows before the flag are not tried again.
+  EXPECT_EQ(scan(true, {"fa=if=x"}).entries, (Entries{"fa=i"}));
+  EXPECT_EQ(scan(true, {"fa="}).entries, (Entries{"fa=(none)"}));
+  EXPECT_EQ(scan(false, {"fa=ta=x"}).entries, (Entries{"fa=t"}));
+}
+
+// The message of the error a scan raises, and the usage text it carries.
+std::string refusal(std::vector<std::string> args) {
+  try {
+    scan(true, std::move(args));
+  } catch (const common::Error& e) {
+    return std::string(e.what()) + " | " + e.usage.value_or("(no usage)");
+  }
+  return "(no error)";
+}
+
+TEST(ScanOptions, RefusesArgumentsWithTheirMessages) {
+  const struct {
+    std::vector<std::string> args;
+    const char* refusal;
+  } cases[] = {
+      {{"ifile"}, "Wrong input file name | usage after 0"},
+      {{"if=a", "n"}, "Wrong n | usage after 0"},
+      // Every occurrence is checked; the rightmost bad one is reported, with
+      // the settings as they stand then (the refused value taken already).
+      {{"n=-1", "if=a", "n=2"}, "n must not be negative | usage after 3"},
+      // Capacity 18: "Unknown option " and the first two characters.
+      {{"-help"}, "Unknown option -h | usage after 0"},
+      {{"if=a", "", "if=b"}, "Unknown option  | usage after 1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refusal(c.args), c.refusal) << c.args.back();
+}
+
+TEST(CutMessage, KeepsCapacityLessOne) {
+  EXPECT_EQ(common::cut_message(24, "File %s gone", "abc"), "File abc gone");
+  EXPECT_EQ(common::cut_message(8, "File %s gone", "abc"), "File ab");
+  EXPECT_EQ(common::cut_message(1024, "%s", std::string(5000, 'x')), std::string(1023, 'x'));
+}
+
+}  // namespace

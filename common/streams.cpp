@@ -1,0 +1,80 @@
+#include "streams.hpp"
+
+#include "error.hpp"
+#include "messages.hpp"
+#include "platform.hpp"
+
+namespace common {
+
+namespace {
+
+// "stdin" in any mix of cases, compared in ASCII whatever the locale.
+bool names_stdin(const std::string& name) {
+  static const char word[] = "stdin";
+  if (name.size() != sizeof word - 1) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Streams open_streams(const std::string& input_name, const std::string& output_name,
+                     std::size_t message_capacity) {
+  Streams streams;
+  if (input_name.empty()) throw Error("No input file");
+  if (names_stdin(input_name)) {
+    streams.input = stdin;
+    streams.input_is_stdin = true;
+    streams.input_label = "stdin";
+  } else {
+    streams.input = platform::open_text_read(input_name.c_str());
+    if (streams.input == nullptr) {
+      throw Error(cut_message(message_capacity, "Input file %s does not exist", input_name));
+    }
+    streams.input_label = input_name;
+  }
+  if (output_name.empty()) {
+    // Standard output may be the table itself (`>>table` in the shell): the
+    // program would read back what it writes, or write over what it has not
+    // read yet.
+    if (platform::same_file(streams.input, stdout)) {
+      throw Error("Output file stdout is the input file");
+    }
+    streams.output = stdout;
+    streams.output_is_stdout = true;
+    streams.output_label = "stdout";
+    return streams;
+  }
+  // Opening the table itself for writing would empty it before it is read.
+  if (platform::same_file(streams.input, output_name.c_str())) {
+    throw Error(cut_message(message_capacity, "Output file %s is the input file", output_name));
+  }
+  streams.output = platform::open_text_write(output_name.c_str());
+  if (streams.output == nullptr) {
+    throw Error(cut_message(message_capacity, "Can not create output file %s", output_name));
+  }
+  streams.output_label = output_name;
+  return streams;
+}
+
+void close_streams(Streams& streams, const std::string& closing_message,
+                   std::size_t message_capacity) {
+  if (!streams.input_is_stdin) std::fclose(streams.input);
+  const bool written = std::fflush(streams.output) == 0 && !std::ferror(streams.output);
+  const bool closed = std::fclose(streams.output) == 0;
+  if (!written || !closed) {
+    throw Error(
+        cut_message(message_capacity, "Can not write output file %s", streams.output_label));
+  }
+  if (streams.output_is_stdout) return;
+  std::fputs(closing_message.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    throw Error("Can not write output file stdout");
+  }
+}
+
+}  // namespace common

@@ -1,0 +1,17 @@
+// pairsift's command line: its option table, its usage text and the
+// description of the program that the shared front end runs.
+#pragma once
+
+#include <string>
+
+#include "option_scan.hpp"
+#include "settings.hpp"
+
+namespace pairsift {
+
+const common::Program<ConvertSettings>& program();
+
+// The usage text.
+std::string usage(const ConvertSettings& settings);
+
+}  // namespace pairsift

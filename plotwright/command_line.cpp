@@ -1,0 +1,157 @@
+#include "command_line.hpp"
+
+#include <cmath>
+
+#include "error.hpp"
+#include "messages.hpp"
+
+namespace plotwright {
+
+namespace {
+
+using common::OptionKind;
+using common::OptionValue;
+
+void require(bool holds, const char* message) {
+  if (!holds) throw common::Error(message);
+}
+
+bool positive(double v) { return v > 0 && std::isfinite(v); }
+bool non_negative(double v) { return v >= 0 && std::isfinite(v); }
+
+// An axis name ends at the line end of its text command; a line end inside
+// it would turn the rest of the name into commands.
+std::string axis_name(const char* text, const char* message) {
+  std::string name(text);
+  require(name.find_first_of("\r\n") == std::string::npos, message);
+  if (name.size() > label_capacity - 1) name.resize(label_capacity - 1);
+  return name;
+}
+
+// A forced limit is stored before it is checked, like every value.
+void force_limit(std::optional<double>& limit, double v, const char* message) {
+  limit = v;
+  require(std::isfinite(v), message);
+}
+
+// The rows are tried in this order; a flag's value meets the rows after it,
+// so `da=dx=5` leaves the axes on and sets the x tick step.
+constexpr common::OptionRow<PlotSettings> option_rows[] = {
+    {"if", OptionKind::text, "Wrong input file name",
+     [](PlotSettings& s, const OptionValue& v) { s.input_name = v.text; }},
+    {"of", OptionKind::text, "Wrong output file name",
+     [](PlotSettings& s, const OptionValue& v) { s.output_name = v.text; }},
+    {"w", OptionKind::number, "Wrong width of plot",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.width = v.number;
+       require(positive(v.number), "Width of plot must be a positive value");
+     }},
+    {"h", OptionKind::number, "Wrong height of plot",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.height = v.number;
+       require(positive(v.number), "Height of plot must be a positive value");
+     }},
+    // A flag only ever leaves its default.
+    {"da", OptionKind::flag, "da must be 'y' or 'no'",
+     [](PlotSettings& s, const OptionValue& v) {
+       if (v.flag == 'n') s.draw_axes = false;
+     }},
+    {"dx", OptionKind::number, "Wrong dx value",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.x.step = v.number;
+       require(non_negative(v.number), "dx value must be a non negative value");
+     }},
+    {"dy", OptionKind::number, "Wrong dy value",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.y.step = v.number;
+       require(non_negative(v.number), "dy value must be a non negative value");
+     }},
+    {"pn", OptionKind::flag, "pn must be 'y' or 'no'",
+     [](PlotSettings& s, const OptionValue& v) {
+       if (v.flag == 'y') s.print_numbers = true;
+     }},
+    {"xl", OptionKind::text, "Wrong X axis name",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.x.name = axis_name(v.text, "Wrong X axis name");
+     }},
+    {"yl", OptionKind::text, "Wrong Y axis name",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.y.name = axis_name(v.text, "Wrong Y axis name");
+     }},
+    {"xmin", OptionKind::number, "Wrong xmin value",
+     [](PlotSettings& s, const OptionValue& v) {
+       force_limit(s.x.min, v.number, "Wrong xmin value");
+     }},
+    {"xmax", OptionKind::number, "Wrong xmax value",
+     [](PlotSettings& s, const OptionValue& v) {
+       force_limit(s.x.max, v.number, "Wrong xmax value");
+     }},
+    {"ymin", OptionKind::number, "Wrong ymin value",
+     [](PlotSettings& s, const OptionValue& v) {
+       force_limit(s.y.min, v.number, "Wrong ymin value");
+     }},
+    {"ymax", OptionKind::number, "Wrong ymax value",
+     [](PlotSettings& s, const OptionValue& v) {
+       force_limit(s.y.max, v.number, "Wrong ymax value");
+     }},
+};
+
+const char usage_format[] =
+    "Usage: %s if=<..>[of=<..>][w=%%f][h=%%f][da=y/n][dx=%%f][dy=%%f]\n"
+    "[pn=y/n][xl=\"x name\"][yl=\"y name\"][xmin=%%f][xmax=%%f][ymin=%%f][ymax=%%f]\n"
+    "\n"
+    "%s is a program for drawing plots in AUTOCAD\n"
+    "In any math program make table file looks like:\n"
+    " 0.00  0.11\n"
+    " 0.01  0.12\n"
+    " 0.02  0.14\n"
+    "  ...  ...\n"
+    "\n"
+    "Options:\n"
+    " if   : Name of input table file. You can use predefined name \"stdin\"\n"
+    " of   : Name of output AUTOCAD script file. By default: of=stdout\n"
+    " w    : Width of plot in AUTOCAD units. By default: w=%5.1f\n"
+    " h    : Height of plot in AUTOCAD units. By default: h=%5.1f\n"
+    " da   : Draw axises. By default: da=y which means to draw axises\n"
+    " dx   : Tick step by X. By default: dx=0.0 which means no ticks\n"
+    " dy   : Tick step by Y. By default: dy=0.0 which means no ticks\n"
+    " pn   : Prints numbers near ticks. By default: pn=n which means no numbers\n"
+    " xl   : Prints name of X axis. By default: xl=\"\" which means no label\n"
+    " yl   : Prints name of Y axis. By default: yl=\"\" which means no label\n"
+    " xmin : Minimum X value to draw plot from.\n"
+    "        By default xmin recieves value from table file\n"
+    " xmax : Maximum X value to draw plot to.\n"
+    "        By default xmax recieves value from table file\n"
+    " ymin : Minimum Y value to draw plot from.\n"
+    "        By default ymin recieves value from table file\n"
+    " ymax : Maximum Y value to draw plot to.\n"
+    "        By default ymax recieves value from table file\n"
+    "Written by the plotwright developers.\n"
+    "Run the script in AUTOCAD with its SCRIPT command.\n"
+    "Free to use, copy and change.\n"
+    "Report problems with the table and the command line you used.\n";
+
+constexpr char program_name[] = "plotwright";
+
+const common::Program<PlotSettings> the_program = {
+    .name = program_name,
+    .version = "v0.09",
+    .options = option_rows,
+    .flags_pass_value_on = true,
+    .unknown_message_capacity = 1024,
+    .stream_message_capacity = 1024,
+    .blank_line_after_error = true,
+    .waits_for_key = true,
+    .closing_message = "Script was created successfully\nThank you for using %s %s\n",
+    .usage = usage,
+};
+
+}  // namespace
+
+const common::Program<PlotSettings>& program() { return the_program; }
+
+std::string usage(const PlotSettings& settings) {
+  return common::printed(usage_format, program_name, program_name, settings.width, settings.height);
+}
+
+}  // namespace plotwright

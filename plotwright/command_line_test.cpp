@@ -1,0 +1,118 @@
+#include "command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+plotwright::PlotSettings scanned(std::vector<std::string> args) {
+  std::vector<char*> argv{const_cast<char*>("plotwright")};
+  for (std::string& a : args) argv.push_back(a.data());
+  return common::scan_options(plotwright::program(), static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(PlotOptions, StartAtTheirDefaults) {
+  const plotwright::PlotSettings s = scanned({});
+  EXPECT_EQ(s.width, 150.0);
+  EXPECT_EQ(s.height, 100.0);
+  EXPECT_EQ(s.x.step, 0.0);
+  EXPECT_TRUE(s.draw_axes);
+  EXPECT_FALSE(s.print_numbers);
+  EXPECT_FALSE(s.x.min || s.x.max || s.y.min || s.y.max);
+}
+
+TEST(PlotOptions, FirstOccurrenceWins) {
+  EXPECT_EQ(scanned({"if=a.txt", "if=b.txt"}).input_name, "a.txt");
+  EXPECT_EQ(scanned({"w=20", "w=30"}).width, 20.0);
+  EXPECT_EQ(scanned({"width=20"}).width, 20.0);
+  EXPECT_EQ(scanned({"w=5cm"}).width, 5.0);
+  EXPECT_EQ(scanned({"w=5=6"}).width, 5.0);
+}
+
+TEST(PlotOptions, FlagsOnlyLeaveTheirDefaults) {
+  EXPECT_FALSE(scanned({"da=n", "da=y"}).draw_axes);
+  EXPECT_FALSE(scanned({"da=y", "da=n"}).draw_axes);
+  for (const char* value : {"da=N", "da=0", "da=off", "da=yes", "da=", "da=maybe"}) {
+    EXPECT_TRUE(scanned({value}).draw_axes) << value;
+  }
+  EXPECT_FALSE(scanned({"da=nothing"}).draw_axes);
+  EXPECT_TRUE(scanned({"pn=y", "pn=n"}).print_numbers);
+  for (const char* value : {"pn=Y", "pn=1", "pn=on", "pn="}) {
+    EXPECT_FALSE(scanned({value}).print_numbers) << value;
+  }
+}
+
+TEST(PlotOptions, AFlagsValueReachesTheRowsAfterIt) {
+  const plotwright::PlotSettings a = scanned({"da=dx=5"});
+  EXPECT_TRUE(a.draw_axes);
+  EXPECT_EQ(a.x.step, 5.0);
+  const plotwright::PlotSettings b = scanned({"pn=yl=Y"});
+  EXPECT_TRUE(b.print_numbers);
+  EXPECT_EQ(b.y.name, "Y");
+}
+
+TEST(PlotOptions, LimitsAreTakenUnchecked) {
+  const plotwright::PlotSettings s = scanned({"xmin=abc", "xmax=-3", "ymin=5", "ymax=1"});
+  EXPECT_EQ(s.x.min, 0.0);
+  EXPECT_EQ(s.x.max, -3.0);
+  EXPECT_EQ(s.y.min, 5.0);
+  EXPECT_EQ(s.y.max, 1.0);
+  EXPECT_EQ(scanned({"dx=0"}).x.step, 0.0);
+  EXPECT_EQ(scanned({"dx=abc"}).x.step, 0.0);
+  EXPECT_TRUE(std::signbit(scanned({"dy=-0"}).y.step));
+}
+
+TEST(PlotOptions, FileNamesAreKeptWholeAndAxisNamesCut) {
+  const std::string long_name(2000, 'n');
+  const plotwright::PlotSettings s =
+      scanned({"if=" + long_name, "of=" + long_name, "xl=" + long_name, "yl=x \"y\" z"});
+  EXPECT_EQ(s.input_name, long_name);
+  EXPECT_EQ(s.output_name, long_name);
+  EXPECT_EQ(s.x.name, std::string(1023, 'n'));
+  EXPECT_EQ(s.y.name, "x \"y\" z");
+  EXPECT_EQ(scanned({"xl="}).x.name, "");
+}
+
+// The message of the error and the usage text it carries.
+struct Refusal {
+  std::string message;
+  std::string usage;
+};
+
+Refusal refusal(std::vector<std::string> args) {
+  try {
+    scanned(std::move(args));
+  } catch (const common::Error& e) {
+    return {e.what(), e.usage.value_or("")};
+  }
+  return {};
+}
+
+bool holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(PlotOptions, TheUsageTextShowsTheWidthAsItStandsAtTheError) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+    const char* width;
+    const char* height;
+  } cases[] = {
+      {{"w=200", "h=0"}, "Height of plot must be a positive value", "w=150.0\n", "h=  0.0\n"},
+      {{"h=7", "w=-5"}, "Width of plot must be a positive value", "w= -5.0\n", "h=100.0\n"},
+      {{"w=5", "w=-1"}, "Width of plot must be a positive value", "w= -1.0\n", "h=100.0\n"},
+      {{"w=-1", "w=5"}, "Width of plot must be a positive value", "w= -1.0\n", "h=100.0\n"},
+  };
+  for (const auto& c : cases) {
+    const Refusal r = refusal(c.args);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_TRUE(holds(r.usage, c.width)) << r.usage;
+    EXPECT_TRUE(holds(r.usage, c.height)) << r.usage;
+  }
+}
+
+}  // namespace
