@@ -51,6 +51,11 @@ std::string read_file(const std::string& path);
 // (see crlf_line_ends).
 std::string read_text_file(const std::string& path);
 void write_file(const std::string& path, const std::string& data);
+// `text` with the time of generation in each script header as TIME, where it
+// has the form of a time ("Tue Dec 22 04:11:25 2026"); what follows it (a LF,
+// a CR LF) stays. Other texts are left as they are.
+std::string mask_time(const std::string& text);
+
 // A text the tests expect, kept in tests/golden/ under `name`.
 std::string golden(const std::string& name);
 bool file_exists(const std::string& path);
