@@ -242,7 +242,7 @@ bool six_digits(std::uint64_t bits, std::uint64_t& n, int& exponent) {
   // exact.
   const int k = 52 - x;  // |v| = m * 2^-k, 33 <= k <= 99 here
   const Wide p = Wide{(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)} *
-                 powers_of_ten[decimals];
+                 powers_of_ten[static_cast<std::size_t>(decimals)];
   const auto hi = static_cast<std::uint64_t>(p >> 64);
   const auto lo = static_cast<std::uint64_t>(p);
   std::uint64_t q;
