@@ -158,7 +158,7 @@ TEST(ParseScaledNumber, AgreesWithTheLibraryOnRandomTexts) {
 // exponents of many digits, values that land back in range or just outside.
 std::vector<std::string> numbers_of_any_length() {
   std::vector<std::string> texts;
-  for (const std::size_t run : {20, 800, 100000, 300000}) {
+  for (const std::size_t run : {20u, 800u, 100000u, 300000u}) {
     const std::string zeros(run, '0');
     const auto n = static_cast<long long>(run);
     for (const long long shift : {-330, -5, 0, 5, 308, 309}) {
@@ -167,7 +167,7 @@ std::vector<std::string> numbers_of_any_length() {
       texts.push_back("0." + zeros + "1e" + std::to_string(n + shift) + "0");
     }
   }
-  for (const std::size_t digits : {5, 10, 15, 20}) {
+  for (const std::size_t digits : {5u, 10u, 15u, 20u}) {
     texts.push_back("1e" + std::string(digits, '9'));
     texts.push_back("-1e-" + std::string(digits - 3, '0') + "300");
   }
