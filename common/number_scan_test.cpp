@@ -560,20 +560,8 @@ TEST(ScanLf, ReadsNumbersAtTheEdgeOfABlockAsFscanfDoes) {
       table += number;
       table += " 7 ";
       table += number;
-      std::FILE* ours_file = test_streams::reading(table);
-      std::FILE* lib_file = test_streams::reading(table);
-      common::Input in = common::make_input(ours_file);
-      std::string token;
-      for (int count = 0;; ++count) {
-        double ours = 0, lib = 0;
-        const bool ours_ok = common::scan_lf(in, ours, token);
-        const bool lib_ok = std::fscanf(lib_file, "%lf", &lib) == 1;
-        ASSERT_EQ(ours_ok, lib_ok) << number << " at " << before << ", number " << count;
-        if (!lib_ok) break;
-        ASSERT_TRUE(same_value(ours, lib)) << number << " at " << before << ", number " << count;
-      }
-      std::fclose(ours_file);
-      std::fclose(lib_file);
+      expect_same_stream(table, 0, std::string(number) + " at " + std::to_string(before));
+      if (HasFatalFailure()) return;
     }
   }
 }
