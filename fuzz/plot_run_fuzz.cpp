@@ -73,7 +73,7 @@ struct TickShape {
 // The ticks lie on the multiples of the step inside the window's forced
 // limits, or from a fitted limit on; each step adds the step but for the
 // rounding of a double as large as the values (and, with numbers, one
-// snapping to zero, which moves the values by less than the tolerance).
+// snapping to zero, which moves the next values by less than the tolerance).
 TickShape tick_shape(const AxisSettings& axis, Range w, double scale, double length, bool numbers) {
   if (!(axis.step > 0)) return {};
   const long double step = axis.step;
@@ -84,6 +84,15 @@ TickShape tick_shape(const AxisSettings& axis, Range w, double scale, double len
   TickShape shape;
   const long double span = std::max(last - first, 0.0L);
   shape.least = std::floor(span / (step + rounding)) - 1;
+  // With numbers, a step below the tolerance ends where a value first comes
+  // within the tolerance of zero: snapped to zero, the next value is the step,
+  // past the bound (a loop that went on from there would never end, and the
+  // run would have been refused). The ticks up to there may be any part of
+  // the span.
+  if (numbers && axis.step < plotwright::tolerance && first < plotwright::tolerance &&
+      last > -plotwright::tolerance) {
+    shape.least = 0;
+  }
   shape.most = step > rounding ? std::ceil((span + 0.5 * step) / (step - rounding)) + 2 : INFINITY;
   shape.spacing = axis.step * scale;
   // The drawing positions are rounded too, and printed with six decimals.
