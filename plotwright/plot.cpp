@@ -12,7 +12,8 @@ namespace plotwright {
 
 namespace {
 
-// The checks that the axes can be drawn, the names of their steps' options.
+// One axis for the checks before the script starts, with the message for a
+// tick step too small to reach the end of it.
 struct AxisCheck {
   const AxisLayout& layout;
   const AxisSettings& settings;
