@@ -1,9 +1,11 @@
 #include "input.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "error.hpp"
+#include "messages.hpp"
 
 namespace common {
 
@@ -29,13 +31,15 @@ void mark_end(Input& in, std::size_t size) {
 void note_end(Input& in) {
   in.at_end = true;
   in.failed = std::ferror(in.file) != 0;
-  if (in.failed) throw Error(in.read_error);
+  // errno was cleared before the read, so what it holds now is the read's.
+  if (in.failed) throw Error(with_reason(in.read_error, errno));
 }
 
 }  // namespace
 
 bool refill(Input& in) {
   if (in.at_end) return false;
+  errno = 0;
   const std::size_t got = std::fread(in.buffer.data(), 1, input_block_size, in.file);
   mark_end(in, got);
   if (got > 0) return true;
@@ -47,6 +51,7 @@ void top_up(Input& in) {
   if (in.at_end) return;
   const std::size_t left = static_cast<std::size_t>(in.end - in.next);
   std::memmove(in.buffer.data(), in.next, left);
+  errno = 0;
   const std::size_t got = std::fread(in.buffer.data() + left, 1, input_block_size - left, in.file);
   mark_end(in, left + got);
   if (got == 0) note_end(in);

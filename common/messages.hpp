@@ -1,8 +1,10 @@
 // Texts made as printf makes them, for messages and usage texts.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace common {
@@ -23,6 +25,17 @@ inline std::string cut_message(std::size_t capacity, const char* format, const s
   std::string text = printed(format, value.c_str());
   if (text.size() > capacity - 1) text.resize(capacity - 1);
   return text;
+}
+
+// `message`, and on a line of its own after it the system's reason for the
+// failure `error` (an errno value), where that says more than that the file
+// is missing: for ENOENT and 0 the message stands alone.
+inline std::string with_reason(std::string message, int error) {
+  if (error != 0 && error != ENOENT) {
+    message += '\n';
+    message += std::strerror(error);
+  }
+  return message;
 }
 
 }  // namespace common

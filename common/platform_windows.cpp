@@ -10,6 +10,8 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <cerrno>
+
 #include "platform.hpp"
 
 namespace platform {
@@ -54,7 +56,11 @@ std::wstring file_path(const char* name) {
 
 std::FILE* open_text(const char* name, const wchar_t* mode) {
   const std::wstring path = file_path(name);
-  if (path.empty()) return nullptr;
+  if (path.empty()) {
+    // A name that is not UTF-8 names no file.
+    errno = ENOENT;
+    return nullptr;
+  }
   return _wfopen(path.c_str(), mode);
 }
 

@@ -1,5 +1,7 @@
 #include "streams.hpp"
 
+#include <cerrno>
+
 #include "error.hpp"
 #include "messages.hpp"
 #include "platform.hpp"
@@ -31,9 +33,11 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
     streams.input_is_stdin = true;
     streams.input_label = "stdin";
   } else {
+    errno = 0;
     streams.input = platform::open_text_read(input_name.c_str());
     if (streams.input == nullptr) {
-      throw Error(cut_message(message_capacity, "Input file %s does not exist", input_name));
+      throw Error(with_reason(
+          cut_message(message_capacity, "Input file %s does not exist", input_name), errno));
     }
     streams.input_label = input_name;
   }
@@ -53,9 +57,11 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
   if (platform::same_file(streams.input, output_name.c_str())) {
     throw Error(cut_message(message_capacity, "Output file %s is the input file", output_name));
   }
+  errno = 0;
   streams.output = platform::open_text_write(output_name.c_str());
   if (streams.output == nullptr) {
-    throw Error(cut_message(message_capacity, "Can not create output file %s", output_name));
+    throw Error(with_reason(
+        cut_message(message_capacity, "Can not create output file %s", output_name), errno));
   }
   streams.output_label = output_name;
   return streams;

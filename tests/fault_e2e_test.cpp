@@ -209,7 +209,7 @@ TEST_P(FaultRuns, AnInputWithoutReadPermissionIsNotOpened) {
   const e2e::RunResult r = run(cmd, f, joined({"if=in.txt", "of=out.txt"}, p.options));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, error_text(p, "Input file in.txt does not exist"));
+  EXPECT_EQ(r.err, error_text(p, "Input file in.txt does not exist\nPermission denied"));
   EXPECT_FALSE(e2e::file_exists(f.path("out.txt")));
   chmod(f.path("in.txt").c_str(), 0644);
   EXPECT_EQ(e2e::read_file(f.path("in.txt")), table);
@@ -229,7 +229,7 @@ TEST_P(FaultRuns, AnOutputInAReadOnlyFolderIsNotCreated) {
   const e2e::RunResult r = run(cmd, f, joined({"if=in.txt", "of=locked/out.txt"}, p.options));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, error_text(p, "Can not create output file locked/out.txt"));
+  EXPECT_EQ(r.err, error_text(p, "Can not create output file locked/out.txt\nPermission denied"));
   EXPECT_FALSE(e2e::file_exists(f.path("locked/out.txt")));
 }
 
@@ -372,9 +372,9 @@ TEST(ClosedStandardStreams, TakeNoFileTheProgramOpens) {
       {"closing_message_with_standard_output_closed", &pairsift, "if=stdin of=out.txt <in.txt >&-",
        1, "TABLE", "Can not write output file stdout", false},
       {"table_read_from_a_closed_standard_input", &plotwright, "if=stdin of=out.txt <&-", 1, "",
-       "Can not read input file stdin", false},
+       "Can not read input file stdin\nBad file descriptor", false},
       {"table_read_from_a_closed_standard_input", &pairsift, "if=stdin of=out.txt <&-", 1, "",
-       "Can not read input file stdin", false},
+       "Can not read input file stdin\nBad file descriptor", false},
       {"named_table_with_standard_input_closed", &pairsift, "if=in.txt of=out.txt <&-", 0, "TABLE",
        "", true},
       {"all_three_closed", &plotwright, "if=in.txt of=out.txt <&- >&- 2>&-", 1, "TABLE", "", false},
@@ -509,9 +509,10 @@ TEST_P(FaultRuns, AValueOfAMegabyteIsTakenWholeAndItsMessageCut) {
     std::string message;
   } cases[] = {
       // A file name is used whole: no file has a name this long.
-      {{"if=" + name}, cut("Input file " + name + " does not exist", p.stream_capacity)},
+      {{"if=" + name},
+       cut("Input file " + name + " does not exist", p.stream_capacity) + "\nFile name too long"},
       {joined({"if=in.txt", "of=" + name}, p.options),
-       cut("Can not create output file " + name, p.stream_capacity)},
+       cut("Can not create output file " + name, p.stream_capacity) + "\nFile name too long"},
       {{"-" + name}, cut("Unknown option -" + name, p.unknown_capacity)},
   };
   for (const auto& c : cases) {

@@ -117,10 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                          .args = {"if=missing.txt"},
                          .err = error_text("Input file missing.txt does not exist"),
                          .status = 1},
-                    // The message is cut to 255 characters: "Input file " and 244 more.
+                    // The message is cut to 255 characters: "Input file " and 244 more;
+                    // the system's reason follows it.
                     Case{.name = "missing_input_message_cut",
                          .args = {"if=" + std::string(300, 'm')},
-                         .err = error_text("Input file " + std::string(244, 'm')),
+                         .err = error_text("Input file " + std::string(244, 'm') +
+                                           "\nFile name too long"),
                          .status = 1},
                     Case{.name = "missing_input_reported_before_output",
                          .args = {"if=missing.txt", "of=out.txt"},
@@ -166,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // A folder opens but cannot be read.
                     Case{.name = "input_is_a_folder",
                          .args = {"if=."},
-                         .err = error_text("Can not read input file ."),
+                         .err = error_text("Can not read input file .\nIs a directory"),
                          .status = 1}),
     name_of);
 

@@ -562,7 +562,7 @@ TEST(Faults, ReadErrorsAreErrors) {
   const e2e::RunResult r = run_in(f, {"if=folder"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, error_text("Can not read input file folder"));
+  EXPECT_EQ(r.err, error_text("Can not read input file folder\nIs a directory"));
 }
 
 TEST(Examples, TheBundledSineTablePlots) {
