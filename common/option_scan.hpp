@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "error.hpp"
 #include "messages.hpp"
@@ -60,6 +61,12 @@ struct Program {
   bool waits_for_key;                              // an error waits for a key before the end
   const char* closing_message;                     // printf format with name and version
   std::string (*usage)(const Settings& settings);  // the usage text, with the settings given
+  // What --help prints after the usage text of the defaults: what else the
+  // program takes beyond its usage text. nullptr: nothing more.
+  const char* help = nullptr;
+  // The extension of the output beside a dropped table (".scr"); nullptr:
+  // the program takes no drops.
+  const char* drop_extension = nullptr;
 };
 
 namespace detail {
@@ -80,17 +87,23 @@ TakenValue take_value(OptionKind kind, const char* missing_message, const char* 
 
 // The settings that argv[argc-1] down to argv[1] give, from the defaults of
 // `Settings`. A refused argument raises Error, with the usage text of the
-// settings as they stand then.
+// settings as they stand then. When `taken_at` is given, it receives for each
+// row of the table the number of the argument that the row took last, the
+// leftmost one, or 0 when the row took none.
 template <class Settings>
-Settings scan_options(const Program<Settings>& program, int argc, char** argv) {
+Settings scan_options(const Program<Settings>& program, int argc, char** argv,
+                      std::vector<int>* taken_at = nullptr) {
   Settings settings{};
+  if (taken_at != nullptr) taken_at->assign(program.options.size(), 0);
   try {
     for (int i = argc - 1; i >= 1; --i) {
       const char* current = argv[i];
       bool matched = false;
-      for (const OptionRow<Settings>& row : program.options) {
+      for (std::size_t r = 0; r < program.options.size(); ++r) {
+        const OptionRow<Settings>& row = program.options[r];
         if (!detail::starts_with(current, row.name)) continue;
         matched = true;
+        if (taken_at != nullptr) (*taken_at)[r] = i;
         const detail::TakenValue taken =
             detail::take_value(row.kind, row.missing_message, current, program.flags_pass_value_on);
         row.take(settings, taken.value);

@@ -35,6 +35,19 @@ Arguments start_program(int argc, char** argv);
 std::FILE* open_text_read(const char* name);
 std::FILE* open_text_write(const char* name);
 
+// True when `name` names an existing file that is not a folder.
+bool is_file(const char* name);
+
+// The characters that end a folder's name in a path, and whether the
+// programs take the words of Windows' own programs (/? for help).
+#ifdef _WIN32
+inline constexpr const char path_separators[] = "\\/:";
+inline constexpr bool windows_words = true;
+#else
+inline constexpr const char path_separators[] = "/";
+inline constexpr bool windows_words = false;
+#endif
+
 // True when `name` is the very regular file that `opened` reads (same device
 // and file number), so that opening `name` for writing would empty it.
 bool same_file(std::FILE* opened, const char* name);
@@ -46,10 +59,14 @@ bool same_file(std::FILE* a, std::FILE* b);
 // The current calendar time broken down as local time.
 std::tm local_time_now();
 
-// Waits for one key press on the console, without echo and without waiting
-// for a line; the key is discarded and the console left as it was. Returns at
-// once when the process has no console, or can not read it now (a job in the
-// background of a terminal).
-void wait_for_key();
+// Where a person sits at the run, shows `prompt` on the console itself (not
+// on standard error) and waits for one key press, without echo and without
+// waiting for a line; the key, all the bytes it sends, is discarded and the
+// console left as it was. On Windows that is wherever the process has a
+// console. Elsewhere it is only where standard input, output and error are
+// all the controlling terminal and the process is in its foreground: a pipe
+// or a redirection on any of them, no terminal, or a job in the background
+// returns at once without a word.
+void wait_for_key(const std::string& prompt);
 
 }  // namespace platform

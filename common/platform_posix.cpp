@@ -51,6 +51,11 @@ Arguments start_program(int argc, char** argv) {
 
 std::FILE* open_text_read(const char* name) { return std::fopen(name, "r"); }
 
+bool is_file(const char* name) {
+  struct stat st {};
+  return stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 std::FILE* open_text_write(const char* name) { return std::fopen(name, "w"); }
 
 bool same_file(std::FILE* opened, const char* name) {
@@ -107,9 +112,46 @@ bool wait_readable(int tty, const sigset_t& held) {
   }
 }
 
+// True when the descriptors 0, 1 and 2 are all the controlling terminal of
+// the process: somebody sits at it and reads what the program wrote. A pipe,
+// a file, the null device or another terminal on any of them means nobody
+// does.
+bool streams_on_terminal() {
+  const pid_t session = getsid(0);
+  for (const int fd : {0, 1, 2}) {
+    if (!isatty(fd) || tcgetsid(fd) != session) return false;
+  }
+  return true;
+}
+
+void write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Takes the key that woke the wait, and the rest of its bytes: a key such as
+// an arrow sends a few at once, and what the program leaves unread reaches
+// the shell as typing. Bytes that follow within a short while belong to it.
+void take_key(int tty) {
+  char bytes[64];
+  for (;;) {
+    const ssize_t n = read(tty, bytes, sizeof bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    pollfd more{tty, POLLIN, 0};
+    if (poll(&more, 1, 50) <= 0 || (more.revents & POLLIN) == 0) break;
+  }
+  tcflush(tty, TCIFLUSH);
+}
+
 }  // namespace
 
-void wait_for_key() {
+void wait_for_key(const std::string& prompt) {
   // The key comes from the controlling terminal, not from standard input,
   // which may be the table. Without a terminal there is nobody to wait for.
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -118,7 +160,7 @@ void wait_for_key() {
   // tried would be stopped by the terminal until brought back, instead of
   // ending with its error.
   termios saved{};
-  if (tcgetpgrp(tty) != getpgrp() || tcgetattr(tty, &saved) != 0) {
+  if (!streams_on_terminal() || tcgetpgrp(tty) != getpgrp() || tcgetattr(tty, &saved) != 0) {
     close(tty);
     return;
   }
@@ -128,19 +170,13 @@ void wait_for_key() {
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &held, &previous);
 
+  write_all(tty, prompt);
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(tty, TCSANOW, &raw) == 0) {
-    if (wait_readable(tty, held)) {
-      char key = 0;
-      while (read(tty, &key, 1) < 0 && errno == EINTR) {
-      }
-      // The rest of a key that sends several bytes (an arrow key) must not
-      // reach the shell.
-      tcflush(tty, TCIFLUSH);
-    }
+    if (wait_readable(tty, held)) take_key(tty);
     tcsetattr(tty, TCSANOW, &saved);
   }
   close(tty);

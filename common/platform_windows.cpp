@@ -109,6 +109,13 @@ Arguments start_program(int argc, char** argv) {
 
 std::FILE* open_text_read(const char* name) { return open_text(name, L"rt"); }
 
+bool is_file(const char* name) {
+  const std::wstring path = file_path(name);
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::FILE* open_text_write(const char* name) { return open_text(name, L"wt"); }
 
 namespace {
@@ -155,7 +162,29 @@ std::tm local_time_now() {
   return broken;
 }
 
-void wait_for_key() {
+namespace {
+
+// Shows `text` (UTF-8) on the console window itself, whatever the code page
+// and wherever standard output and error go.
+void show_on_console(const std::string& text) {
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0);
+  if (size > 0) {
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    DWORD written = 0;
+    WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  }
+  CloseHandle(console);
+}
+
+}  // namespace
+
+void wait_for_key(const std::string& prompt) {
   // The key comes from the console, not from standard input, which may be the
   // table. A program started without a console has nobody to wait for.
   const HANDLE console =
@@ -164,6 +193,7 @@ void wait_for_key() {
   if (console == INVALID_HANDLE_VALUE) return;
   DWORD mode = 0;
   if (GetConsoleMode(console, &mode)) {
+    show_on_console(prompt);
     // Console input records come one key at a time and are never echoed, so
     // the console's modes stay as they are. The release of the Enter that
     // started the program, mouse moves and the like do not count.

@@ -1,6 +1,13 @@
 #include "run.hpp"
 
+#include <cstdlib>
+
 namespace common {
+
+bool key_wait_switched_off() {
+  const char* value = std::getenv(no_wait_variable);
+  return value != nullptr && *value != 0 && std::string(value) != "0";
+}
 
 void write_error(const char* name, const char* version, const std::string& message, bool blank_line,
                  const std::string& usage) {
@@ -8,6 +15,22 @@ void write_error(const char* name, const char* version, const std::string& messa
   if (blank_line) std::fputc('\n', stderr);
   std::fputs(usage.c_str(), stderr);
   std::fflush(stderr);
+}
+
+std::string key_prompt(const char* name, const char* version, const std::string& message) {
+  return printed("\n%s %s error: %s\nPress any key to end %s (no wait with %s=1)\n", name, version,
+                 message.c_str(), name, no_wait_variable);
+}
+
+void print_checked(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    throw Error("Can not write output file stdout");
+  }
+}
+
+std::string closing_beside(const std::string& output_name, const std::string& closing) {
+  return "Written to " + output_name + "\n" + closing;
 }
 
 }  // namespace common

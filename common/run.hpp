@@ -1,38 +1,112 @@
-// The run of a program from start to end, shared by both programs: the one
+// The run of a program from start to end, shared by the programs: the one
 // place where an error is handled.
+//
+// Before the options are scanned the arguments are looked at twice: for a
+// word that asks for the help text or the version (request_words.hpp), which
+// ends the run there, and for tables dropped on the program (drops.hpp),
+// which become if= arguments. Then the scan, the streams, the work.
 #pragma once
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "drops.hpp"
 #include "error.hpp"
 #include "input.hpp"
 #include "messages.hpp"
 #include "option_scan.hpp"
 #include "output.hpp"
 #include "platform.hpp"
+#include "request_words.hpp"
 #include "streams.hpp"
 
 namespace common {
+
+// The environment variable that switches the key wait after an error off,
+// for scripts and shell loops: set to anything but an empty value or 0.
+inline constexpr char no_wait_variable[] = "PLOTWRIGHT_NO_WAIT";
+
+// True when the environment switches the key wait off (no_wait_variable).
+bool key_wait_switched_off();
 
 // The error line, the empty line where the program has one, and `usage`, on
 // standard error.
 void write_error(const char* name, const char* version, const std::string& message, bool blank_line,
                  const std::string& usage);
 
-// Scans the arguments into the program's settings, opens the streams those
-// settings name, runs `work(settings, in, out)` on them, flushes and closes
-// them and gives exit status 0. Any Error on the way ends the run instead:
-// the error line and the usage text on standard error, the key wait where the
-// program has one, exit status 1. Nothing else of the run is undone.
+// What the key wait shows on the console: the error line of `message` once
+// more, for it may have scrolled away behind the usage text, and what the
+// program waits for.
+std::string key_prompt(const char* name, const char* version, const std::string& message);
+
+// Writes `text` on standard output and checks that it got there. Raises
+// Error ("Can not write output file stdout").
+void print_checked(const std::string& text);
+
+// The closing message of a run whose output went beside a dropped table:
+// `closing` after a line that names the output `output_name`.
+std::string closing_beside(const std::string& output_name, const std::string& closing);
+
+namespace detail {
+
+// The number of the row named `name` in `options`, or the row count.
+template <class Settings>
+std::size_t row_named(std::span<const OptionRow<Settings>> options, std::string_view name) {
+  std::size_t r = 0;
+  while (r < options.size() && name != options[r].name) ++r;
+  return r;
+}
+
+// The number of the argument that the row named `name` took last, from the
+// rows' `taken_at` of scan_options; 0 when it took none.
+template <class Settings>
+int argument_of(const Program<Settings>& program, const std::vector<int>& taken_at,
+                std::string_view name) {
+  const std::size_t r = row_named(program.options, name);
+  return r < taken_at.size() ? taken_at[r] : 0;
+}
+
+}  // namespace detail
+
+// Runs the program on its arguments. `--help` or `--version` print their
+// text and give exit status 0. Otherwise it scans the arguments into the
+// program's settings, opens the streams those settings name (for a dropped
+// table without of=, the output beside it), runs `work(settings, in, out)` on
+// them, flushes and closes them and gives exit status 0. Any Error on the way
+// ends the run instead: the error line and the usage text on standard error,
+// the key wait where the program has one and the environment does not switch
+// it off, exit status 1. Nothing else of the run is undone.
 template <class Settings, class Work>
 int run_program(const Program<Settings>& program, int argc, char** argv, Work work) {
   const platform::Arguments arguments = platform::start_program(argc, argv);
   Settings settings{};
   try {
     try {
-      settings = scan_options(program, arguments.argc, arguments.argv);
+      switch (requested(arguments.argc, arguments.argv, platform::windows_words)) {
+        case Request::help:
+          print_checked(program.usage(Settings{}) + (program.help ? program.help : ""));
+          return 0;
+        case Request::version:
+          print_checked(printed("%s %s\n", program.name, program.version));
+          return 0;
+        case Request::run:
+          break;
+      }
+      CommandLine line =
+          take_drops(arguments.argc, arguments.argv, program.drop_extension != nullptr);
+      std::vector<char*> line_argv = line.argv();
+      std::vector<int> taken_at;
+      settings = scan_options(program, line.argc(), line_argv.data(), &taken_at);
+      std::string closing = printed(program.closing_message, program.name, program.version);
+      const int input_argument = detail::argument_of(program, taken_at, "if");
+      if (input_argument > 0 && line.dropped[static_cast<std::size_t>(input_argument)] &&
+          detail::argument_of(program, taken_at, "of") == 0) {
+        settings.output_name = beside(settings.input_name, program.drop_extension);
+        closing = closing_beside(settings.output_name, closing);
+      }
       Streams streams =
           open_streams(settings.input_name, settings.output_name, program.stream_message_capacity);
       Input in =
@@ -42,8 +116,7 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
                                              "Can not write output file %s", streams.output_label));
       work(static_cast<const Settings&>(settings), in, out);
       out.flush();
-      close_streams(streams, printed(program.closing_message, program.name, program.version),
-                    program.stream_message_capacity);
+      close_streams(streams, closing, program.stream_message_capacity);
       return 0;
     } catch (const std::bad_alloc&) {
       // A table line or a number longer than the memory left; what it held is
@@ -53,7 +126,9 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
   } catch (const Error& error) {
     write_error(program.name, program.version, error.what(), program.blank_line_after_error,
                 error.usage ? *error.usage : program.usage(settings));
-    if (program.waits_for_key) platform::wait_for_key();
+    if (program.waits_for_key && !key_wait_switched_off()) {
+      platform::wait_for_key(key_prompt(program.name, program.version, error.what()));
+    }
     return 1;
   }
 }

@@ -131,6 +131,20 @@ const char usage_format[] =
     "Free to use, copy and change.\n"
     "Report problems with the table and the command line you used.\n";
 
+// What plotwright takes beyond its usage text, printed by --help after it.
+const char help_text[] =
+    "\n"
+    "More options:\n"
+    " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
+    " --version : Prints the name and version and ends\n"
+    " TABLE     : A table file named alone, or dropped on plotwright, is read\n"
+    "             as if=TABLE; without of= the script goes beside it, to TABLE\n"
+    "             with its extension made .scr\n"
+    "\n"
+    "After an error plotwright waits for a key when it runs in a window of its\n"
+    "own or at a terminal with nothing redirected. It never waits with\n"
+    "PLOTWRIGHT_NO_WAIT=1 in its environment.\n";
+
 constexpr char program_name[] = "plotwright";
 
 const common::Program<PlotSettings> the_program = {
@@ -144,6 +158,8 @@ const common::Program<PlotSettings> the_program = {
     .waits_for_key = true,
     .closing_message = "Script was created successfully\nThank you for using %s %s\n",
     .usage = usage,
+    .help = help_text,
+    .drop_extension = ".scr",
 };
 
 }  // namespace

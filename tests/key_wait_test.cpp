@@ -1,7 +1,11 @@
-// The key wait after an error, driven through a pseudo-terminal: the program
-// waits for exactly one key, shows nothing of it, and leaves the terminal's
-// modes as they were, also when a signal ends the wait; a job in the
-// background of the terminal does not wait at all.
+// The key wait after an error, driven through a pseudo-terminal. plotwright
+// waits only where a person sits at the run: standard input, output and
+// error all on the controlling terminal, in its foreground, and the
+// environment not switching the wait off. Then it shows the error line once
+// more and what it waits for on the terminal itself, waits for exactly one
+// key, read from the terminal, shows nothing of it, leaves nothing of it
+// behind, and puts the terminal back as it was, also when a signal ends the
+// wait. pairsift never waits.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -17,127 +21,210 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "terminal.hpp"
 
 namespace {
 
-struct Terminal {
-  int master = -1;
-  int slave = -1;
-};
+using terminal::Stream;
 
-Terminal open_terminal() {
-  Terminal t;
-  if (openpty(&t.master, &t.slave, nullptr, nullptr, nullptr) != 0) return t;
-  return t;
+const char width_message[] = "Width of plot must be a positive value";
+
+// The usage text with the width `width` as it shows it.
+std::string usage_with(const char* width) {
+  std::string usage = e2e::golden("plotwright_usage.txt");
+  usage.replace(usage.find("w=150.0"), 7, width);
+  return usage;
 }
 
-// Starts plotwright with no arguments on the terminal as its controlling
-// terminal; standard error goes to a pipe of its own.
-pid_t start_on(const Terminal& t, int err_pipe) {
-  std::vector<std::string> command = e2e::program_command("PLOTWRIGHT");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    ioctl(t.slave, TIOCSCTTY, 0);
-    dup2(t.slave, 0);
-    dup2(t.slave, 1);
-    dup2(err_pipe, 2);
-    close(t.master);
-    std::vector<char*> argv;
-    for (std::string& w : command) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+// What plotwright w=-1 writes to standard error.
+std::string width_error() {
+  return std::string("plotwright v0.09 error: ") + width_message + "\n\n" + usage_with("w= -1.0");
+}
+
+// What the wait shows on the terminal for the error `message`.
+std::string prompt(const std::string& message) {
+  return "\nplotwright v0.09 error: " + message +
+         "\nPress any key to end plotwright (no wait with PLOTWRIGHT_NO_WAIT=1)\n";
+}
+
+terminal::Request plotwright(std::vector<std::string> args) {
+  terminal::Request request;
+  request.command = e2e::program_command("PLOTWRIGHT");
+  request.command.insert(request.command.end(), args.begin(), args.end());
+  request.cwd = e2e::make_temp_dir();
+  return request;
+}
+
+// Every stream on the terminal: the run waits, shows the error on standard
+// error and then, on the terminal itself, the error line once more and the
+// prompt; one key ends it with status 1 and shows nothing of the key.
+TEST(KeyWait, AtATerminalShowsTheErrorAgainAndWaitsForOneKey) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+    const char* width;  // as the usage text shows it
+  } cases[] = {
+      {{"w=-1"}, width_message, "w= -1.0"},
+      // A message of three lines is repeated whole.
+      {{"if=t.txt", "xmin=5", "xmax=1"},
+       "Wrong range parameters:\nxmax must be greater then xmin and\n"
+       "ymax must be greater then ymin",
+       "w=150.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    terminal::Request request = plotwright(c.args);
+    e2e::write_file(request.cwd + "/t.txt", "0 0\n1 1\n");
+    terminal::Run run = terminal::start(request);
+    ASSERT_GT(run.pid, 0);
+    ASSERT_TRUE(terminal::waits_for_key(run));
+    const std::string shown = terminal::drain(run.master);
+    ASSERT_EQ(write(run.master, "k", 1), 1);
+    EXPECT_EQ(terminal::wait_end(run), 1);
+    const std::string error = std::string("plotwright v0.09 error: ") + c.message + "\n\n" +
+                              usage_with(c.width);
+    EXPECT_EQ(shown, terminal::as_shown(error + prompt(c.message)));
+    EXPECT_EQ(terminal::drain(run.master), "") << "the key was echoed";
+    EXPECT_TRUE(terminal::restored(run));
+    terminal::close_all(run);
   }
-  return pid;
 }
 
-// Waits until the terminal no longer echoes: the program is at its key wait.
-bool wait_for_raw_mode(int fd) {
-  for (int i = 0; i < 1000; ++i) {
-    termios now{};
-    if (tcgetattr(fd, &now) == 0 && !(now.c_lflag & ECHO) && !(now.c_lflag & ICANON)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// Nobody reads what a run writes into a pipe, a file or the null device, and
+// a run whose input comes from one was started by a program, not a person:
+// no wait, and nothing on the terminal. Standard error keeps its bytes.
+TEST(KeyWait, NoWaitWithAnyStreamElsewhereOrWithTheSwitchSet) {
+  const struct {
+    const char* what;
+    Stream in, out, err;
+    std::vector<std::string> env;
+  } cases[] = {
+      {"a pipe into standard input", Stream::pipe, Stream::terminal, Stream::terminal, {}},
+      {"a pipe from standard output", Stream::terminal, Stream::pipe, Stream::terminal, {}},
+      {"a pipe from standard error", Stream::terminal, Stream::terminal, Stream::pipe, {}},
+      {"standard input from /dev/null", Stream::null_device, Stream::terminal, Stream::terminal,
+       {}},
+      {"standard output to a file", Stream::terminal, Stream::file, Stream::terminal, {}},
+      {"standard output to /dev/null", Stream::terminal, Stream::null_device, Stream::terminal, {}},
+      {"standard error to a file", Stream::terminal, Stream::terminal, Stream::file, {}},
+      {"standard error to /dev/null", Stream::terminal, Stream::terminal, Stream::null_device, {}},
+      {"the switch set to 1", Stream::terminal, Stream::terminal, Stream::terminal,
+       {"PLOTWRIGHT_NO_WAIT=1"}},
+      {"the switch set to yes", Stream::terminal, Stream::terminal, Stream::terminal,
+       {"PLOTWRIGHT_NO_WAIT=yes"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    terminal::Request request = plotwright({"w=-1"});
+    request.in = c.in;
+    request.out = c.out;
+    request.err = c.err;
+    request.env = c.env;
+    terminal::Run run = terminal::start(request);
+    ASSERT_GT(run.pid, 0);
+    EXPECT_FALSE(terminal::waits_for_key(run));
+    const std::string err = c.err == Stream::pipe ? terminal::drain(run.err) : "";
+    EXPECT_EQ(terminal::wait_end(run), 1);
+    const std::string shown = terminal::drain(run.master);
+    if (c.err == Stream::terminal) {
+      EXPECT_EQ(shown, terminal::as_shown(width_error()));
+    } else {
+      EXPECT_EQ(shown, "");
+    }
+    if (c.err == Stream::pipe) {
+      EXPECT_EQ(err, width_error());
+    } else if (c.err == Stream::file) {
+      EXPECT_EQ(e2e::read_file(request.cwd + "/stderr.txt"), width_error());
+    }
+    EXPECT_TRUE(terminal::restored(run));
+    terminal::close_all(run);
   }
-  return false;
 }
 
-std::string drain(int fd) {
-  std::string text;
-  char chunk[4096];
-  pollfd p{fd, POLLIN, 0};
-  while (poll(&p, 1, 100) > 0) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n <= 0) break;
-    text.append(chunk, static_cast<std::size_t>(n));
+// An empty value or 0 does not switch the wait off.
+TEST(KeyWait, TheSwitchEmptyOrZeroLeavesTheWait) {
+  for (const char* setting : {"PLOTWRIGHT_NO_WAIT=", "PLOTWRIGHT_NO_WAIT=0"}) {
+    SCOPED_TRACE(setting);
+    terminal::Request request = plotwright({"w=-1"});
+    request.env = {setting};
+    terminal::Run run = terminal::start(request);
+    ASSERT_GT(run.pid, 0);
+    EXPECT_TRUE(terminal::waits_for_key(run));
+    ASSERT_EQ(write(run.master, "k", 1), 1);
+    EXPECT_EQ(terminal::wait_end(run), 1);
+    terminal::close_all(run);
   }
-  return text;
 }
 
-bool same_modes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
-}
-
-// plotwright started on a fresh terminal and found waiting at its key wait.
-struct Waiting {
-  Terminal terminal;
-  termios before{};  // the terminal's modes before the program started
-  int err = -1;      // the read end of the program's standard error
-  pid_t pid = -1;
-};
-
-void start_waiting(Waiting& w) {
-  w.terminal = open_terminal();
-  ASSERT_GE(w.terminal.master, 0);
-  ASSERT_EQ(tcgetattr(w.terminal.slave, &w.before), 0);
-  int err[2];
-  ASSERT_EQ(pipe(err), 0);
-  w.pid = start_on(w.terminal, err[1]);
-  close(err[1]);
-  w.err = err[0];
-  ASSERT_TRUE(wait_for_raw_mode(w.terminal.slave));
-}
-
-// After the program has ended: its terminal has the modes it had before.
-void expect_restored(const Waiting& w) {
-  termios after{};
-  ASSERT_EQ(tcgetattr(w.terminal.slave, &after), 0);
-  EXPECT_TRUE(same_modes(w.before, after));
-}
-
-void finish(Waiting& w) {
-  close(w.err);
-  close(w.terminal.master);
-  close(w.terminal.slave);
-}
-
-TEST(KeyWait, WaitsForOneKeyWithoutEchoAndRestoresTheTerminal) {
-  Waiting w;
-  ASSERT_NO_FATAL_FAILURE(start_waiting(w));
+// Standard input is the terminal, but opened for writing only: a program
+// that read its key from standard input would fail at once. plotwright
+// waits all the same and takes the key from the terminal.
+TEST(KeyWait, TheKeyComesFromTheTerminalNotFromStandardInput) {
+  terminal::Request request = plotwright({"w=-1"});
+  request.in = Stream::write_only_tty;
+  terminal::Run run = terminal::start(request);
+  ASSERT_GT(run.pid, 0);
+  ASSERT_TRUE(terminal::waits_for_key(run));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   int status = 0;
-  EXPECT_EQ(waitpid(w.pid, &status, WNOHANG), 0) << "the program did not wait";
-  ASSERT_EQ(write(w.terminal.master, "k", 1), 1);
-  ASSERT_EQ(waitpid(w.pid, &status, 0), w.pid);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(drain(w.terminal.master).find('k'), std::string::npos) << "the key was echoed";
-  EXPECT_NE(drain(w.err).find("error: No input file\n\nUsage: plotwright"), std::string::npos);
-  expect_restored(w);
-  finish(w);
+  EXPECT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << "the wait ended without a key";
+  terminal::drain(run.master);
+  ASSERT_EQ(write(run.master, "k", 1), 1);
+  EXPECT_EQ(terminal::wait_end(run), 1);
+  EXPECT_TRUE(terminal::restored(run));
+  terminal::close_all(run);
+}
+
+// A key that sends several bytes ends the wait once, and none of its bytes
+// is left for the shell to read after the run.
+TEST(KeyWait, AKeyOfSeveralBytesEndsTheWaitAndLeavesNothing) {
+  for (const char* key : {"\x1b[A", "\x1b[1;5C", "\xc3\xa4", "ab"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(key)));
+    terminal::Run run = terminal::start(plotwright({"w=-1"}));
+    ASSERT_GT(run.pid, 0);
+    ASSERT_TRUE(terminal::waits_for_key(run));
+    terminal::drain(run.master);
+    const std::string bytes = key;
+    ASSERT_EQ(write(run.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    EXPECT_EQ(terminal::wait_end(run), 1);
+    EXPECT_TRUE(terminal::restored(run));
+    // What the shell would read next: nothing.
+    termios raw = run.before;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    ASSERT_EQ(tcsetattr(run.slave, TCSANOW, &raw), 0);
+    EXPECT_EQ(terminal::drain(run.slave, 200), "");
+    terminal::close_all(run);
+  }
 }
 
 TEST(KeyWait, ASignalDuringTheWaitLeavesTheTerminalAsItWas) {
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal_number);
-    Waiting w;
-    ASSERT_NO_FATAL_FAILURE(start_waiting(w));
-    kill(w.pid, signal_number);
-    int status = 0;
-    ASSERT_EQ(waitpid(w.pid, &status, 0), w.pid);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    expect_restored(w);
-    finish(w);
+    terminal::Run run = terminal::start(plotwright({"w=-1"}));
+    ASSERT_GT(run.pid, 0);
+    ASSERT_TRUE(terminal::waits_for_key(run));
+    kill(run.pid, signal_number);
+    EXPECT_EQ(terminal::wait_end(run), 128 + signal_number);
+    EXPECT_TRUE(terminal::restored(run));
+    terminal::close_all(run);
+  }
+}
+
+// pairsift ends with its error at once, at a terminal too.
+TEST(KeyWait, PairsiftNeverWaits) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"if=missing.txt"}, {"-hx"}}) {
+    terminal::Request request;
+    request.command = e2e::program_command("PAIRSIFT");
+    request.command.insert(request.command.end(), args.begin(), args.end());
+    terminal::Run run = terminal::start(request);
+    ASSERT_GT(run.pid, 0);
+    EXPECT_FALSE(terminal::waits_for_key(run));
+    EXPECT_EQ(terminal::wait_end(run), 1);
+    EXPECT_EQ(terminal::drain(run.master).find("Press any key"), std::string::npos);
+    terminal::close_all(run);
   }
 }
 
@@ -146,24 +233,25 @@ TEST(KeyWait, ASignalDuringTheWaitLeavesTheTerminalAsItWas) {
 // that touched the terminal from there would be stopped ("Stopped (tty
 // output)") until brought to the foreground.
 TEST(KeyWait, AJobInTheBackgroundEndsAtOnce) {
-  const Terminal t = open_terminal();
-  ASSERT_GE(t.master, 0);
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   termios before{};
-  ASSERT_EQ(tcgetattr(t.slave, &before), 0);
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
   std::vector<std::string> command = e2e::program_command("PLOTWRIGHT");
   command.push_back("w=-1");
   const pid_t leader = fork();
   ASSERT_GE(leader, 0);
   if (leader == 0) {
     setsid();
-    ioctl(t.slave, TIOCSCTTY, 0);
-    close(t.master);
+    ioctl(slave, TIOCSCTTY, 0);
+    close(master);
     const pid_t job = fork();
     if (job == 0) {
       setpgid(0, 0);
-      dup2(t.slave, 0);
-      dup2(t.slave, 1);
-      dup2(t.slave, 2);
+      dup2(slave, 0);
+      dup2(slave, 1);
+      dup2(slave, 2);
       std::vector<char*> argv;
       for (std::string& w : command) argv.push_back(w.data());
       argv.push_back(nullptr);
@@ -192,13 +280,12 @@ TEST(KeyWait, AJobInTheBackgroundEndsAtOnce) {
   }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << "128 + the signal that stopped the job, or its status";
-  EXPECT_NE(drain(t.master).find("error: Width of plot must be a positive value"),
-            std::string::npos);
+  EXPECT_EQ(terminal::drain(master), terminal::as_shown(width_error()));
   termios after{};
-  ASSERT_EQ(tcgetattr(t.slave, &after), 0);
-  EXPECT_TRUE(same_modes(before, after));
-  close(t.master);
-  close(t.slave);
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  close(master);
+  close(slave);
 }
 
 TEST(KeyWait, WithoutATerminalThereIsNoWait) {

@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              error_text("Wrong input file name"),
              1},
-        Case{"dash_option", {"-h"}, "", "", error_text("Unknown option -h"), 1},
+        Case{"dash_option", {"-hx"}, "", "", error_text("Unknown option -hx"), 1},
         Case{"empty_argument", {""}, "", "", error_text("Unknown option "), 1},
         Case{"help_is_height", {"help"}, "", "", error_text("Wrong height of plot"), 1},
         Case{"width_not_a_number",
