@@ -118,11 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                          .err = error_text("Input file missing.txt does not exist"),
                          .status = 1},
                     // The message is cut to 255 characters: "Input file " and 244 more;
-                    // the system's reason follows it.
+                    // the system's reason follows it (Windows reports the name missing).
                     Case{.name = "missing_input_message_cut",
                          .args = {"if=" + std::string(300, 'm')},
                          .err = error_text("Input file " + std::string(244, 'm') +
-                                           "\nFile name too long"),
+                                           (e2e::on_wine() ? "" : "\nFile name too long")),
                          .status = 1},
                     Case{.name = "missing_input_reported_before_output",
                          .args = {"if=missing.txt", "of=out.txt"},

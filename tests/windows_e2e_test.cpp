@@ -155,6 +155,31 @@ TEST_F(OnWine, WindowsPathsWithBackslashes) {
   EXPECT_EQ(e2e::mask_time(e2e::read_file(path("sub folder/plot.scr"))), squares_script);
 }
 
+// A table dropped on the program's icon arrives as its whole Windows path:
+// it is read, and the script goes beside it, into the folder of the table.
+TEST_F(OnWine, ADroppedTableByItsWholePathGetsItsScriptBesideIt) {
+  ASSERT_EQ(mkdir(path("my plots").c_str(), 0755), 0);
+  e2e::write_file(path("my plots/Messung März.txt"), crlf(squares));
+  std::string windows_dir = "Z:" + dir;
+  for (char& c : windows_dir) {
+    if (c == '/') c = '\\';
+  }
+  const std::string table = windows_dir + "\\my plots\\Messung März.txt";
+  const std::string script = windows_dir + "\\my plots\\Messung März.scr";
+  const e2e::RunResult r = run("PLOTWRIGHT", {table, "da=n"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Written to " + script +
+                       "\nScript was created successfully\nThank you for using plotwright v0.09\n");
+  EXPECT_EQ(e2e::mask_time(e2e::read_file(path("my plots/Messung März.scr"))), squares_script);
+  e2e::write_file(path("my plots/grapher ö.txt"), crlf(grapher_table));
+  const e2e::RunResult points = run("PAIRSIFT", {windows_dir + "\\my plots\\grapher ö.txt"});
+  EXPECT_EQ(points.status, 0) << points.err;
+  EXPECT_EQ(points.out, "Written to " + windows_dir +
+                            "\\my plots\\grapher ö.points.txt\nTable file was converted "
+                            "successfully\nThank you for using pairsift v0.01\n");
+  EXPECT_EQ(e2e::read_file(path("my plots/grapher ö.points.txt")), crlf(grapher_points));
+}
+
 // The same file under another spelling of its name, as Windows allows it, is
 // still the input: the table stays as it was.
 TEST_F(OnWine, TheOutputMayNotBeTheInputUnderAnyName) {
@@ -232,20 +257,25 @@ std::string drain(int fd, int ms) {
   return text;
 }
 
-// With a console (wine makes one of the terminal its standard input and
-// output are on), the error exit waits for one key and shows nothing of it.
-TEST_F(OnWine, AnErrorWithAConsoleWaitsForOneKey) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string terminal = ptsname(master);
+// plotwright started with a console: wine makes one of the terminal that
+// its standard input and output are on. Standard error goes to a pipe.
+struct ConsoleRun {
+  int master = -1;
+  int err = -1;
+  pid_t pid = -1;
+};
+
+ConsoleRun start_with_console(const std::string& dir, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env) {
+  ConsoleRun run;
+  run.master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (run.master < 0 || grantpt(run.master) != 0 || unlockpt(run.master) != 0) return run;
+  const std::string terminal = ptsname(run.master);
   int err[2];
-  ASSERT_EQ(pipe(err), 0);
+  if (pipe(err) != 0) return run;
   std::vector<std::string> command = e2e::program_command("PLOTWRIGHT");
-  command.push_back("if=missing.txt");
+  command.insert(command.end(), args.begin(), args.end());
   const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
   if (pid == 0) {
     setsid();
     const int slave = open(terminal.c_str(), O_RDWR);
@@ -253,8 +283,9 @@ TEST_F(OnWine, AnErrorWithAConsoleWaitsForOneKey) {
     dup2(slave, 0);
     dup2(slave, 1);
     dup2(err[1], 2);
-    close(master);
+    close(run.master);
     if (chdir(dir.c_str()) != 0) _exit(126);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (std::string& w : command) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -262,32 +293,71 @@ TEST_F(OnWine, AnErrorWithAConsoleWaitsForOneKey) {
     _exit(127);
   }
   close(err[1]);
-  std::string errors;
-  for (int i = 0; i < 200 && errors.find("Report problems") == std::string::npos; ++i) {
-    errors += drain(err[0], 100);
-  }
-  EXPECT_NE(errors.find("error: Input file missing.txt does not exist"), std::string::npos)
-      << errors;
-  drain(master, 500);
-  int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program did not wait";
-  ASSERT_EQ(write(master, "k", 1), 1);
+  run.err = err[0];
+  run.pid = pid;
+  return run;
+}
+
+// Waits at most 20 s for the end of the run, showing what the console
+// shows in `shown`; 0 when it did not end (it is then killed).
+pid_t wait_end(ConsoleRun& run, int& status, std::string& shown) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  std::string shown;
   pid_t ended = 0;
   while (ended == 0 && std::chrono::steady_clock::now() < limit) {
-    shown += drain(master, 50);
-    ended = waitpid(pid, &status, WNOHANG);
+    shown += drain(run.master, 50);
+    ended = waitpid(run.pid, &status, WNOHANG);
   }
   if (ended == 0) {
-    kill(-pid, SIGKILL);
-    waitpid(pid, &status, 0);
+    kill(-run.pid, SIGKILL);
+    waitpid(run.pid, &status, 0);
   }
-  EXPECT_EQ(ended, pid) << "the key did not end the wait";
+  close(run.err);
+  close(run.master);
+  return ended;
+}
+
+// The console waits for one key after an error, shows nothing of it, and
+// shows the error line once more and what it waits for on the console,
+// while standard error gets its bytes and no more.
+TEST_F(OnWine, AnErrorWithAConsoleWaitsForOneKey) {
+  ConsoleRun run = start_with_console(dir, {"if=missing.txt"}, {});
+  ASSERT_GT(run.pid, 0);
+  const std::string expected_err =
+      crlf("plotwright v0.09 error: Input file missing.txt does not exist\n\n" +
+           e2e::golden("plotwright_usage.txt"));
+  std::string errors;
+  for (int i = 0; i < 200 && errors.size() < expected_err.size(); ++i) {
+    errors += drain(run.err, 100);
+  }
+  EXPECT_EQ(errors, expected_err);
+  std::string shown;
+  for (int i = 0; i < 100 && shown.find("NO_WAIT=1)") == std::string::npos; ++i) {
+    shown += drain(run.master, 100);
+  }
+  EXPECT_NE(shown.find("plotwright v0.09 error: Input file missing.txt does not exist"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Press any key to end plotwright (no wait with PLOTWRIGHT_NO_WAIT=1)"),
+            std::string::npos)
+      << shown;
+  int status = 0;
+  EXPECT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << "the program did not wait";
+  ASSERT_EQ(write(run.master, "k", 1), 1);
+  std::string after;
+  EXPECT_EQ(wait_end(run, status, after), run.pid) << "the key did not end the wait";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-  EXPECT_EQ(shown.find('k'), std::string::npos) << "the key was echoed";
-  close(err[0]);
-  close(master);
+  EXPECT_EQ(after.find('k'), std::string::npos) << "the key was echoed";
+}
+
+// The switch ends the run at once, with a console too.
+TEST_F(OnWine, TheSwitchEndsAnErrorWithAConsoleAtOnce) {
+  ConsoleRun run = start_with_console(dir, {"if=missing.txt"}, {"PLOTWRIGHT_NO_WAIT=1"});
+  ASSERT_GT(run.pid, 0);
+  int status = 0;
+  std::string shown;
+  EXPECT_EQ(wait_end(run, status, shown), run.pid) << "the run waited";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(shown.find("Press any key"), std::string::npos) << shown;
 }
 
 }  // namespace
