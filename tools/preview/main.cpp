@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform.hpp"
+#include "request_words.hpp"
 #include "script_reader.hpp"
 #include "svg_writer.hpp"
 
@@ -30,7 +32,8 @@ constexpr std::string_view usage_text =
     "SVG picture of the drawing to SVG (standard output when not given) and reports every\n"
     "anomaly on standard error, one a line.\n"
     "Exit status: 0 when the script reads cleanly, 1 when it has anomalies, 2 on a usage\n"
-    "or file error.\n";
+    "or file error.\n"
+    "--help or -h (and on Windows /?) prints this text, --version the name and version.\n";
 
 void print_error(const std::string& message) {
   std::fprintf(stderr, "plotpreview: %s\n", message.c_str());
@@ -62,9 +65,13 @@ bool write_stdout(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::fwrite(usage_text.data(), 1, usage_text.size(), stdout);
-    return exit_clean;
+  switch (common::requested(argc, argv, platform::windows_words)) {
+    case common::Request::help:
+      return write_stdout(std::string(usage_text)) ? exit_clean : exit_trouble;
+    case common::Request::version:
+      return write_stdout("plotpreview v0.09\n") ? exit_clean : exit_trouble;
+    case common::Request::run:
+      break;
   }
   if (argc < 2 || argc > 3) {
     std::fwrite(usage_text.data(), 1, usage_text.size(), stderr);

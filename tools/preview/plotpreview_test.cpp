@@ -76,6 +76,34 @@ TEST(Plotpreview, AnomaliesGiveStatusOneInScriptOrderAndThePictureOnStdout) {
   EXPECT_TRUE(result.out.starts_with("<?xml")) << result.out;
 }
 
+// A word of its own asks for the help text or the version, wherever it
+// stands; what only begins like one is a script name.
+TEST(Plotpreview, HelpAndVersionGiveStatusZero) {
+  const ProgramRun help = run_program("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: plotpreview SCRIPT [SVG]\n")) << help.out;
+  EXPECT_EQ(help.err, "");
+  const struct {
+    const char* arguments;
+    std::string out;
+  } cases[] = {
+      {"-h", help.out},
+      {"a.scr --help", help.out},
+      {"a.scr b.svg c -h", help.out},
+      {"--version", "plotpreview v0.09\n"},
+      {"--version --help", "plotpreview v0.09\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = run_program(c.arguments);
+    EXPECT_EQ(r.status, 0) << c.arguments;
+    EXPECT_EQ(r.out, c.out) << c.arguments;
+    EXPECT_EQ(r.err, "") << c.arguments;
+  }
+  const ProgramRun dash = run_program("-hx");
+  EXPECT_EQ(dash.status, 2);
+  EXPECT_EQ(dash.err, "plotpreview: can not read script -hx\n");
+}
+
 TEST(Plotpreview, UsageAndFileErrorsGiveStatusTwo) {
   EXPECT_EQ(run_program("").status, 2);
   EXPECT_EQ(run_program("a b c").status, 2);
