@@ -18,10 +18,13 @@
 // written to NAME first, as the reader makes it by hand.
 //
 // A "$ " line anywhere else is an error, so that no command shown goes
-// unchecked. Besides the sessions: links in Markdown lead to files that
+// unchecked. A Markdown table headed "| run at a terminal | waits for a key |"
+// states when plotwright waits after an error: each run in it is typed at a
+// terminal of its own, and must wait or end by itself as the table says. Besides the sessions: links in Markdown lead to files that
 // exist, manual pages pass groff without a warning, and each page's synopsis,
 // defaults and copies of usage lines agree with its program's own usage text.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "terminal.hpp"
 
 namespace {
 
@@ -228,15 +232,20 @@ std::string shell_quoted(const std::string& text) {
   return quoted + "'";
 }
 
+// The shell's lines that put the built programs first on PATH.
+std::string programs_on_path() {
+  const std::string path = shell_quoted(directory_of("PLOTWRIGHT")) + ":" +
+                           shell_quoted(directory_of("PAIRSIFT")) + ":" +
+                           shell_quoted(directory_of("PLOTPREVIEW"));
+  return "PATH=" + path + ":\"$PATH\"\nexport PATH\n";
+}
+
 // Runs `command` in `folder` as a reader would type it; standard error goes
 // where standard output goes. A file limit keeps a runaway program from
 // filling the disk.
 e2e::RunResult run_shown(const std::string& folder, const std::string& command) {
-  const std::string path = shell_quoted(directory_of("PLOTWRIGHT")) + ":" +
-                           shell_quoted(directory_of("PAIRSIFT")) + ":" +
-                           shell_quoted(directory_of("PLOTPREVIEW"));
   const std::string script =
-      "exec 2>&1\nulimit -f 200000\nPATH=" + path + ":\"$PATH\"\nexport PATH\n" + command + "\n";
+      "exec 2>&1\nulimit -f 200000\n" + programs_on_path() + command + "\n";
   e2e::RunRequest request;
   request.args = {"-c", script};
   request.cwd = folder;
@@ -289,6 +298,56 @@ TEST_P(DocumentSessions, ShowNoCommandOutsideThem) {
         std::find(in_sessions.begin(), in_sessions.end(), number) == in_sessions.end()) {
       ADD_FAILURE() << name << ":" << number << ": a command outside a session: " << lines[i];
     }
+  }
+}
+
+// The rows of the tables headed "| run at a terminal | waits for a key |":
+// the command in its backticks, with "\|" read as "|", and whether it waits.
+struct StatedWait {
+  int line = 0;
+  std::string command;
+  bool waits = false;
+};
+
+std::vector<StatedWait> stated_waits(const std::string& name) {
+  std::vector<StatedWait> rows;
+  const std::vector<std::string> lines = lines_of(e2e::read_file(root() + "/" + name));
+  static const std::regex row(R"(^\| `(.*)` \| (yes|no) \|$)");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != "| run at a terminal | waits for a key |") continue;
+    for (i += 2; i < lines.size() && lines[i].rfind("|", 0) == 0; ++i) {
+      std::smatch m;
+      if (!std::regex_match(lines[i], m, row)) {
+        ADD_FAILURE() << name << ":" << i + 1 << ": not a row of a run and yes or no: " << lines[i];
+        continue;
+      }
+      std::string command = m[1].str();
+      for (std::size_t at; (at = command.find("\\|")) != std::string::npos;) command.erase(at, 1);
+      rows.push_back({static_cast<int>(i) + 1, command, m[2].str() == "yes"});
+    }
+  }
+  return rows;
+}
+
+TEST_P(DocumentSessions, WaitForAKeyWhereTheySayItWaits) {
+  const std::string& name = GetParam();
+  if (is_manual_page(name)) return;
+  for (const StatedWait& stated : stated_waits(name)) {
+    SCOPED_TRACE(name + ":" + std::to_string(stated.line) + ": " + stated.command);
+    const std::string folder = e2e::make_temp_dir();
+    fs::copy(root() + "/examples", folder + "/examples", fs::copy_options::recursive);
+    terminal::Request request;
+    request.command = {"/bin/sh", "-c", programs_on_path() + stated.command};
+    request.cwd = folder;
+    terminal::Run run = terminal::start(request);
+    ASSERT_GT(run.pid, 0);
+    EXPECT_EQ(terminal::waits_for_key(run), stated.waits);
+    terminal::drain(run.master);
+    if (stated.waits) {
+      ASSERT_EQ(write(run.master, "k", 1), 1);
+    }
+    EXPECT_NE(terminal::wait_end(run), -1) << "the run did not end";
+    terminal::close_all(run);
   }
 }
 
