@@ -66,14 +66,16 @@ TEST(TakeDrops, AnExistingFileWithoutEqualsSignBecomesTheInput) {
     std::vector<bool> dropped;
   } cases[] = {
       {{data, data}, {data, "if=" + data}, {false, true}},
-      {{"prog", data, "dx=1", help}, {"prog", "if=" + data, "dx=1", "if=" + help},
+      {{"prog", data, "dx=1", help},
+       {"prog", "if=" + data, "dx=1", "if=" + help},
        {false, true, false, true}},
       // Not files: a missing one, a folder, an option, an empty argument.
       {{"prog", f.path + "/missing.txt", folder, "help", "da", ""},
        {"prog", f.path + "/missing.txt", folder, "help", "da", ""},
        {false, false, false, false, false, false}},
       // With an equals sign it is an option, whatever exists.
-      {{"prog", "if=" + data, data + "=x"}, {"prog", "if=" + data, data + "=x"},
+      {{"prog", "if=" + data, data + "=x"},
+       {"prog", "if=" + data, data + "=x"},
        {false, false, false}},
   };
   for (const auto& c : cases) {

@@ -15,22 +15,34 @@ struct Program {
   const char* variable;  // PLOTWRIGHT, PAIRSIFT
   const char* name;
   const char* version;
-  bool blank_line;              // an empty line after the error line
-  const char* usage;            // golden files
+  bool blank_line;    // an empty line after the error line
+  const char* usage;  // golden files
   const char* help;
-  const char* extension;        // of the output beside a dropped table
-  const char* table;            // a table the program reads
+  const char* extension;  // of the output beside a dropped table
+  const char* table;      // a table the program reads
   const char* closing;
 };
 
 const Program plotwright = {
-    "PLOTWRIGHT", "plotwright", "v0.09", true, "plotwright_usage.txt", "plotwright_help.txt",
-    ".scr", "0 0\n1 1\n2 4\n",
-    "Script was created successfully\nThank you for using plotwright v0.09\n"};
+    .variable = "PLOTWRIGHT",
+    .name = "plotwright",
+    .version = "v0.09",
+    .blank_line = true,
+    .usage = "plotwright_usage.txt",
+    .help = "plotwright_help.txt",
+    .extension = ".scr",
+    .table = "0 0\n1 1\n2 4\n",
+    .closing = "Script was created successfully\nThank you for using plotwright v0.09\n"};
 const Program pairsift = {
-    "PAIRSIFT", "pairsift", "v0.01", false, "pairsift_usage.txt", "pairsift_help.txt",
-    ".points.txt", "Advanced Grapher table\ny=f(x)\nx y\n1 2\n3 4\n",
-    "Table file was converted successfully\nThank you for using pairsift v0.01\n"};
+    .variable = "PAIRSIFT",
+    .name = "pairsift",
+    .version = "v0.01",
+    .blank_line = false,
+    .usage = "pairsift_usage.txt",
+    .help = "pairsift_help.txt",
+    .extension = ".points.txt",
+    .table = "Advanced Grapher table\ny=f(x)\nx y\n1 2\n3 4\n",
+    .closing = "Table file was converted successfully\nThank you for using pairsift v0.01\n"};
 
 void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
@@ -128,9 +140,13 @@ TEST_P(Console, ADroppedTableIsReadAndItsOutputGoesBesideIt) {
     std::string out;     // standard output, when the output goes to a file
   } cases[] = {
       {"alone", {"data.txt"}, "data" + ext, "Written to data" + ext + "\n" + p.closing},
-      {"with a folder", {"sub.d/data.txt"}, "sub.d/data" + ext,
+      {"with a folder",
+       {"sub.d/data.txt"},
+       "sub.d/data" + ext,
        "Written to sub.d/data" + ext + "\n" + p.closing},
-      {"blanks and letters beyond ASCII", {"Messung März.txt"}, "Messung März" + ext,
+      {"blanks and letters beyond ASCII",
+       {"Messung März.txt"},
+       "Messung März" + ext,
        "Written to Messung März" + ext + "\n" + p.closing},
       {"no extension", {"table"}, "table" + ext, "Written to table" + ext + "\n" + p.closing},
       {"with of=", {"data.txt", "of=out.txt"}, "out.txt", p.closing},
@@ -138,10 +154,14 @@ TEST_P(Console, ADroppedTableIsReadAndItsOutputGoesBesideIt) {
       {"with an empty of=", {"data.txt", "of="}, "", ""},
       // The leftmost input is read, as of two if=; the output goes beside a
       // drop only when that is the input read.
-      {"before an if=", {"data.txt", "if=missing.txt"}, "data" + ext,
+      {"before an if=",
+       {"data.txt", "if=missing.txt"},
+       "data" + ext,
        "Written to data" + ext + "\n" + p.closing},
       {"after an if=", {"if=table", "data.txt"}, "", ""},
-      {"two drops", {"table", "data.txt"}, "table" + ext,
+      {"two drops",
+       {"table", "data.txt"},
+       "table" + ext,
        "Written to table" + ext + "\n" + p.closing},
   };
   for (const auto& c : cases) {
@@ -236,14 +256,18 @@ TEST_P(Console, AFileThatCannotBeOpenedSaysWhy) {
     std::string on_wine;  // the message of the Windows programs, where it differs
   } cases[] = {
       {{"if=missing.txt"}, "Input file missing.txt does not exist", ""},
-      {{"if=data.txt/x"}, "Input file data.txt/x does not exist\nNot a directory",
+      {{"if=data.txt/x"},
+       "Input file data.txt/x does not exist\nNot a directory",
        "Input file data.txt/x does not exist"},
-      {{"if=folder"}, "Can not read input file folder\nIs a directory",
+      {{"if=folder"},
+       "Can not read input file folder\nIs a directory",
        "Input file folder does not exist\nPermission denied"},
       {{"if=data.txt", "of=nodir/x"}, "Can not create output file nodir/x", ""},
-      {{"if=data.txt", "of=data.txt/x"}, "Can not create output file data.txt/x\nNot a directory",
+      {{"if=data.txt", "of=data.txt/x"},
+       "Can not create output file data.txt/x\nNot a directory",
        "Can not create output file data.txt/x"},
-      {{"if=data.txt", "of=folder"}, "Can not create output file folder\nIs a directory",
+      {{"if=data.txt", "of=folder"},
+       "Can not create output file folder\nIs a directory",
        "Can not create output file folder\nPermission denied"},
   };
   for (const auto& c : cases) {

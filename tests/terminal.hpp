@@ -14,11 +14,11 @@
 namespace terminal {
 
 enum class Stream {
-  terminal,         // the controlling terminal itself
-  write_only_tty,   // the terminal, opened for writing only (standard input that cannot be read)
-  pipe,             // a pipe to or from the test
-  null_device,      // /dev/null
-  file,             // a file in the working folder (standard output and error only)
+  terminal,        // the controlling terminal itself
+  write_only_tty,  // the terminal, opened for writing only (standard input that cannot be read)
+  pipe,            // a pipe to or from the test
+  null_device,     // /dev/null
+  file,            // a file in the working folder (standard output and error only)
 };
 
 struct Request {
@@ -31,11 +31,11 @@ struct Request {
 };
 
 struct Run {
-  int master = -1;  // the test's side of the terminal
-  int slave = -1;   // the program's side, kept open to look at its modes
-  int err = -1;     // the read end of standard error when it is a pipe
-  int out = -1;     // the read end of standard output when it is a pipe
-  int in = -1;      // the write end of standard input when it is a pipe
+  int master = -1;   // the test's side of the terminal
+  int slave = -1;    // the program's side, kept open to look at its modes
+  int err = -1;      // the read end of standard error when it is a pipe
+  int out = -1;      // the read end of standard output when it is a pipe
+  int in = -1;       // the write end of standard input when it is a pipe
   termios before{};  // the terminal's modes before the program started
   pid_t pid = -1;
 };
