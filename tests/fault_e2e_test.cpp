@@ -18,6 +18,7 @@
 
 #include "run_program.hpp"
 #include "script_reader.hpp"
+#include "skips.hpp"
 
 namespace {
 
@@ -113,14 +114,10 @@ std::vector<std::string> shell(const std::string& script, const std::vector<std:
 }
 
 // The error line, the empty line where the program writes one, and the usage
-// text (as the program writes it with its default settings).
+// text with the default settings.
 std::string error_text(const Program& p, const std::string& message) {
-  Folder f;
-  const std::string none = run(command(p), f, {}).err;
-  const std::string first = std::string(p.name) + " " + p.version + " error: No input file\n";
-  EXPECT_EQ(none.compare(0, first.size(), first), 0) << none;
   return std::string(p.name) + " " + p.version + " error: " + message + "\n" +
-         none.substr(first.size());
+         (p.blank_line_after_error ? "\n" : "") + e2e::golden(std::string(p.name) + "_usage.txt");
 }
 
 std::string cut(const std::string& text, std::size_t capacity) {
@@ -179,14 +176,28 @@ TEST_P(FaultRuns, APipeWhoseReaderHasGoneIsAWriteFailure) {
 }
 
 // Permissions: root reads and writes every file, so as root the program is
-// run as the user nobody (setpriv) where that user can reach the program;
-// otherwise the test is skipped with the reason.
+// run as the user nobody (setpriv), from a copy in the test's folder: the
+// build folder may lie where nobody can reach it (a home folder of mode 0700),
+// and the run's working folder is reached without the folders above it. An
+// empty command, with `why_not` set, when setpriv can not run that copy.
 std::vector<std::string> as_user_without_rights(const Program& p, const Folder& f,
                                                 std::string& why_not) {
   if (geteuid() != 0) return command(p);
-  const std::vector<std::string> cmd =
-      joined({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, command(p));
+  std::vector<std::string> program = command(p);
+  std::error_code error;
+  std::filesystem::create_directory(f.path("bin"), error);
+  std::filesystem::copy_file(program[0], f.path("bin/") + p.name,
+                             std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    why_not = "can not copy " + program[0] + " to the test's folder: " + error.message();
+    return {};
+  }
+  chmod(f.path("bin").c_str(), 0755);
+  chmod((f.path("bin/") + p.name).c_str(), 0755);
   chmod(f.dir.c_str(), 0755);
+  program[0] = std::string("./bin/") + p.name;
+  const std::vector<std::string> cmd =
+      joined({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, program);
   const e2e::RunResult probe = run(cmd, f, {});
   if (probe.status != 1 || probe.err.find("No input file") == std::string::npos) {
     why_not = "running as root, and setpriv can not run the program as the user nobody (status " +
@@ -202,7 +213,7 @@ TEST_P(FaultRuns, AnInputWithoutReadPermissionIsNotOpened) {
   Folder f;
   std::string why_not;
   const std::vector<std::string> cmd = as_user_without_rights(p, f, why_not);
-  if (cmd.empty()) GTEST_SKIP() << why_not;
+  if (cmd.empty()) E2E_NEEDS(why_not);
   const std::string table = p.table(3);
   e2e::write_file(f.path("in.txt"), table);
   ASSERT_EQ(chmod(f.path("in.txt").c_str(), 0), 0);
@@ -221,7 +232,7 @@ TEST_P(FaultRuns, AnOutputInAReadOnlyFolderIsNotCreated) {
   Folder f;
   std::string why_not;
   const std::vector<std::string> cmd = as_user_without_rights(p, f, why_not);
-  if (cmd.empty()) GTEST_SKIP() << why_not;
+  if (cmd.empty()) E2E_NEEDS(why_not);
   e2e::write_file(f.path("in.txt"), p.table(3));
   chmod(f.path("in.txt").c_str(), 0644);
   ASSERT_EQ(mkdir(f.path("locked").c_str(), 0555), 0);
@@ -434,8 +445,8 @@ TEST_P(FaultRuns, ADecimalCommaLocaleChangesNothing) {
   if (e2e::on_wine()) GTEST_SKIP() << "POSIX locales";
   const char* locale = "de_DE.UTF-8";
   if (std::setlocale(LC_ALL, locale) == nullptr) {
-    GTEST_SKIP() << "the locale " << locale << " is not installed (Debian: the package locales, "
-                 << "then de_DE.UTF-8 in /etc/locale.gen and locale-gen)";
+    E2E_NEEDS(std::string("the locale ") + locale +
+              " (Debian: the package locales, then de_DE.UTF-8 in /etc/locale.gen and locale-gen)");
   }
   const std::string comma = std::localeconv()->decimal_point;
   std::setlocale(LC_ALL, "C");
@@ -445,22 +456,56 @@ TEST_P(FaultRuns, ADecimalCommaLocaleChangesNothing) {
   const bool plot = p.name == std::string("plotwright");
   const std::string table = plot ? "-1.25 0.5\n0.75 2.5\n2.5 -0.125\n"
                                  : "table\ny=f(x)\nx y\n-1.25*10^-1 0,5\n0.75 2.5*10^(2)\n";
-  const std::vector<std::vector<std::string>> runs =
-      plot ? std::vector<std::vector<std::string>>{{"w=12.5", "h=7.5", "dx=0.25", "dy=0.5", "pn=y",
-                                                    "xl=x", "yl=y", "xmin=-1.5"},
-                                                   {"w=12.5", "h=-7.5"}}
-           : std::vector<std::vector<std::string>>{{}, {"w=12.5"}};
-  for (const std::vector<std::string>& args : runs) {
+  // What the run under the C locale gives: standard output holds `out`
+  // (pairsift's whole point table, parts of plotwright's script with numbers
+  // of both axes), standard error starts with `err`.
+  const struct {
+    const Program* program;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> out;
+    std::string err;
+  } cases[] = {
+      {&plotwright,
+       {"w=12.5", "h=7.5", "dx=0.25", "dy=0.5", "pn=y", "xl=x", "yl=y", "xmin=-1.5"},
+       0,
+       {"; Arg_min=-1.5, Arg_max=2.5\n; Fun_min=-0.5, Fun_max=2.5\n",
+        "line 0.781250,1.250000 0.781250,1.100000  mtext 0.781250,1.025000 j tr w 0 -1.25\n\n",
+        "line 4.687500,7.500000 4.437500,7.500000  mtext 4.312500,7.500000 j tr w 0 2.5\n\n"
+        "pline 0.781250,2.500000 7.031250,7.500000 12.500000,0.937500 \nosnap int,end "},
+       ""},
+      {&plotwright,
+       {"w=12.5", "h=-7.5"},
+       1,
+       {},
+       "plotwright v0.09 error: Height of plot must be a positive value\n\nUsage: "},
+      {&pairsift, {}, 0, {"-0.125  0\n0.75  250\n"}, ""},
+      {&pairsift, {"w=12.5"}, 1, {}, "pairsift v0.01 error: Unknown option w=12.5\nUsage: "},
+  };
+  for (const auto& c : cases) {
+    if (c.program->name != std::string(p.name)) continue;
+    const std::vector<std::string> all = joined({"if=in.txt"}, c.args);
+    SCOPED_TRACE(testing::PrintToString(all));
     Folder f;
     e2e::write_file(f.path("in.txt"), table);
-    const std::vector<std::string> all = joined({"if=in.txt"}, args);
-    const e2e::RunResult c = run(joined({"env", "LC_ALL=C"}, command(p)), f, all);
+    const e2e::RunResult in_c = run(joined({"env", "LC_ALL=C"}, command(p)), f, all);
+    EXPECT_EQ(in_c.status, c.status);
+    EXPECT_EQ(in_c.err.substr(0, c.err.size()), c.err);
+    if (c.status == 0) {
+      EXPECT_EQ(in_c.err, "");
+      if (!plot) {
+        EXPECT_EQ(in_c.out, c.out[0]);
+      }
+      for (const std::string& part : c.out) EXPECT_NE(in_c.out.find(part), std::string::npos) << part;
+    } else {
+      EXPECT_EQ(in_c.out, "");
+    }
     const e2e::RunResult de = run(
         joined({"env", std::string("LC_ALL=") + locale, std::string("LANG=") + locale}, command(p)),
         f, all);
-    EXPECT_EQ(e2e::mask_time(de.out), e2e::mask_time(c.out)) << args.size();
-    EXPECT_EQ(de.err, c.err) << args.size();
-    EXPECT_EQ(de.status, c.status) << args.size();
+    EXPECT_EQ(e2e::mask_time(de.out), e2e::mask_time(in_c.out));
+    EXPECT_EQ(de.err, in_c.err);
+    EXPECT_EQ(de.status, in_c.status);
   }
 }
 

@@ -34,13 +34,23 @@ std::vector<std::string> program_command(const char* name) {
 }
 
 bool on_wine() {
-  const char* value = std::getenv("PLOTWRIGHT");
-  if (value == nullptr) return false;
-  std::istringstream split(value);
-  std::string launcher;
-  split >> launcher;
-  const std::size_t slash = launcher.rfind('/');
-  return launcher.compare(slash == std::string::npos ? 0 : slash + 1, 4, "wine") == 0;
+  const char* flag = std::getenv("E2E_WINE");
+  const bool wine = flag != nullptr && std::string(flag) == "1";
+  for (const char* name : {"PLOTWRIGHT", "PAIRSIFT"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) continue;
+    std::istringstream split(value);
+    std::string launcher;
+    split >> launcher;
+    const std::size_t slash = launcher.rfind('/');
+    const bool launched_by_wine =
+        launcher.compare(slash == std::string::npos ? 0 : slash + 1, 4, "wine") == 0;
+    if (launched_by_wine != wine) {
+      ADD_FAILURE() << name << "=" << value << " with E2E_WINE=" << (flag ? flag : "")
+                    << ": set E2E_WINE=1 exactly when the programs are run by wine";
+    }
+  }
+  return wine;
 }
 
 bool crlf_line_ends() {

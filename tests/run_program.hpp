@@ -25,9 +25,11 @@ struct RunResult {
   int status = -1;  // exit status, 128 + signal number, or 124 after the timeout
 };
 
-// True when the programs under test are Windows programs run by wine (the
-// launch command starts with wine or wine64): what depends on POSIX files,
-// devices and permissions cannot be shown there.
+// True when the programs under test are Windows programs run by wine, as
+// tests/windows/run says with E2E_WINE=1: what depends on POSIX files,
+// devices and permissions cannot be shown there. A launch command that
+// starts with wine while E2E_WINE is not 1 is a mistake of the caller: the
+// test that asks fails.
 bool on_wine();
 
 // True when E2E_CRLF=1 is set, for programs whose text streams end lines with

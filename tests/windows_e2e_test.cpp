@@ -1,7 +1,8 @@
 // The Windows programs, run by wine: CR LF line ends byte for byte, file
 // names with blanks and letters beyond ASCII, Windows paths, tables from
-// standard input and tables with CR LF lines. Skipped unless the programs
-// under test are run by wine.
+// standard input and tables with CR LF lines. A program of its own, which
+// tests/windows/run runs; each test fails unless the programs under test are
+// run by wine.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -24,7 +25,9 @@ namespace {
 class OnWine : public testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::on_wine()) GTEST_SKIP() << "the programs under test are not run by wine";
+    if (!e2e::on_wine()) {
+      FAIL() << "the programs under test are not run by wine: run these tests with tests/windows/run";
+    }
   }
   std::string dir = e2e::make_temp_dir();
   std::string path(const std::string& name) const { return dir + "/" + name; }
