@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -40,6 +41,9 @@ void print_error(const std::string& message) {
 }
 
 bool read_file(const char* name, std::string& text) {
+  // A folder opens as a file that reads nothing on some systems: it is no script.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(name, ignored)) return false;
   std::ifstream in(name, std::ios::binary);
   if (!in) return false;
   std::ostringstream content;

@@ -1,9 +1,12 @@
-// Runs the built plotpreview program on small scripts.
+// Runs the built plotpreview program on small scripts, each test in a folder
+// of its own that is removed at its end.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,99 +26,145 @@ std::string read_all(const std::string& name) {
   return content.str();
 }
 
-std::string temp_path(const std::string& name) {
-  // Tests may run at the same time: each has files of its own.
-  return testing::TempDir() + "plotpreview_test_" +
-         testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
-}
-
 void write_all(const std::string& name, const std::string& text) {
   std::ofstream(name, std::ios::binary) << text;
 }
 
-// Runs the program with `arguments` (already quoted for the shell).
-ProgramRun run_program(const std::string& arguments) {
-  const std::string out = temp_path("stdout");
-  const std::string err = temp_path("stderr");
-  const std::string command = std::string("'") + PLOTPREVIEW_PROGRAM + "' " + arguments + " >'" +
-                              out + "' 2>'" + err + "' </dev/null";
-  const int raw = std::system(command.c_str());
-  ProgramRun result;
-  if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-  result.out = read_all(out);
-  result.err = read_all(err);
-  return result;
-}
+// A fresh folder under GoogleTest's temporary folder, with a name of its
+// own, so that tests and test runs side by side never share a file.
+struct Folder {
+  std::string dir;
+  Folder() {
+    std::string pattern = testing::TempDir() + "plotpreview-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir = pattern;
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+
+  // Runs the program in this folder with `arguments` (already quoted for the
+  // shell) and standard output to `stdout_to` when set.
+  ProgramRun run(const std::string& arguments, const std::string& stdout_to = "") const {
+    const std::string out = stdout_to.empty() ? path("run.stdout") : stdout_to;
+    const std::string err = path("run.stderr");
+    const std::string command = "cd '" + dir + "' && '" + PLOTPREVIEW_PROGRAM + "' " + arguments +
+                                " >'" + out + "' 2>'" + err + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    ProgramRun result;
+    if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+    if (stdout_to.empty()) result.out = read_all(out);
+    result.err = read_all(err);
+    return result;
+  }
+};
+
+const char usage[] =
+    "usage: plotpreview SCRIPT [SVG]\n"
+    "Reads the AutoCAD script SCRIPT the way the AutoCAD command line reads it, writes an\n"
+    "SVG picture of the drawing to SVG (standard output when not given) and reports every\n"
+    "anomaly on standard error, one a line.\n"
+    "Exit status: 0 when the script reads cleanly, 1 when it has anomalies, 2 on a usage\n"
+    "or file error.\n"
+    "--help or -h (and on Windows /?) prints this text, --version the name and version.\n";
 
 TEST(Plotpreview, CleanScriptGivesStatusZeroAndWritesThePicture) {
-  const std::string script = temp_path("clean.scr");
-  const std::string svg = temp_path("clean.svg");
-  write_all(script,
+  const Folder f;
+  write_all(f.path("clean.scr"),
             "; plot\nosnap off pline 0,0 1,1 \npline_break(THIS_IS_NOT_ERROR)\nosnap int,end ");
-  std::remove(svg.c_str());
-  const ProgramRun result = run_program("'" + script + "' '" + svg + "'");
+  const ProgramRun result = f.run("clean.scr clean.svg");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, script +
-                            ": line 3, byte 32: note: the writer's marker for a curve with "
-                            "no visible point; nothing drawn\n");
-  const std::string picture = read_all(svg);
+  EXPECT_EQ(result.err,
+            "clean.scr: line 3, byte 32: note: the writer's marker for a curve with "
+            "no visible point; nothing drawn\n");
+  const std::string picture = read_all(f.path("clean.svg"));
   EXPECT_TRUE(picture.starts_with("<?xml")) << picture;
   EXPECT_NE(picture.find("<polyline points=\"20.00,780.00 780.00,20.00\"/>"), std::string::npos)
       << picture;
 }
 
 TEST(Plotpreview, AnomaliesGiveStatusOneInScriptOrderAndThePictureOnStdout) {
-  const std::string script = temp_path("faulty.scr");
-  write_all(script, "osnap off pline 0,0 1,1\nosnap int,end ");
-  const ProgramRun result = run_program("'" + script + "'");
+  const Folder f;
+  write_all(f.path("faulty.scr"), "osnap off pline 0,0 1,1\nosnap int,end ");
+  const ProgramRun result = f.run("faulty.scr");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, script + ": line 1, byte 10: pline left open at the end of the script\n" +
-                            script + ": line 2, byte 24: pline point wants x,y, got \"osnap\"\n" +
-                            script + ": line 2, byte 30: pline point wants x,y, got \"int,end\"\n");
+  EXPECT_EQ(result.err,
+            "faulty.scr: line 1, byte 10: pline left open at the end of the script\n"
+            "faulty.scr: line 2, byte 24: pline point wants x,y, got \"osnap\"\n"
+            "faulty.scr: line 2, byte 30: pline point wants x,y, got \"int,end\"\n");
   EXPECT_TRUE(result.out.starts_with("<?xml")) << result.out;
 }
 
 // A word of its own asks for the help text or the version, wherever it
 // stands; what only begins like one is a script name.
 TEST(Plotpreview, HelpAndVersionGiveStatusZero) {
-  const ProgramRun help = run_program("--help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: plotpreview SCRIPT [SVG]\n")) << help.out;
-  EXPECT_EQ(help.err, "");
   const struct {
     const char* arguments;
     std::string out;
   } cases[] = {
-      {"-h", help.out},
-      {"a.scr --help", help.out},
-      {"a.scr b.svg c -h", help.out},
+      {"--help", usage},
+      {"-h", usage},
+      {"a.scr --help", usage},
+      {"a.scr b.svg c -h", usage},
       {"--version", "plotpreview v0.09\n"},
       {"--version --help", "plotpreview v0.09\n"},
   };
+  const Folder f;
   for (const auto& c : cases) {
-    const ProgramRun r = run_program(c.arguments);
+    const ProgramRun r = f.run(c.arguments);
     EXPECT_EQ(r.status, 0) << c.arguments;
     EXPECT_EQ(r.out, c.out) << c.arguments;
     EXPECT_EQ(r.err, "") << c.arguments;
   }
-  const ProgramRun dash = run_program("-hx");
+  const ProgramRun dash = f.run("-hx");
   EXPECT_EQ(dash.status, 2);
   EXPECT_EQ(dash.err, "plotpreview: can not read script -hx\n");
 }
 
-TEST(Plotpreview, UsageAndFileErrorsGiveStatusTwo) {
-  EXPECT_EQ(run_program("").status, 2);
-  EXPECT_EQ(run_program("a b c").status, 2);
-  const ProgramRun missing = run_program("'" + temp_path("no such file.scr") + "'");
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err,
-            "plotpreview: can not read script " + temp_path("no such file.scr") + "\n");
-  const std::string script = temp_path("ok.scr");
-  write_all(script, "osnap off ");
-  const ProgramRun unwritable =
-      run_program("'" + script + "' '" + testing::TempDir() + "no/such/dir.svg'");
-  EXPECT_EQ(unwritable.status, 2);
+// The program's own messages: the usage text, and one line for a script it
+// can not read or a picture it can not write, each with status 2 and no
+// picture anywhere.
+TEST(Plotpreview, UsageAndFileErrorsGiveStatusTwoAndTheirMessage) {
+  const struct {
+    const char* name;
+    const char* arguments;
+    int status;
+    const char* out;
+    std::string err;
+  } cases[] = {
+      {"no_arguments", "", 2, "", usage},
+      {"three_arguments", "a b c", 2, "", usage},
+      {"missing_script", "'no such file.scr'", 2, "",
+       "plotpreview: can not read script no such file.scr\n"},
+      {"a_folder_as_the_script", "folder", 2, "", "plotpreview: can not read script folder\n"},
+      {"picture_in_a_missing_folder", "ok.scr no/such/dir.svg", 2, "",
+       "plotpreview: can not write picture no/such/dir.svg\n"},
+      {"picture_on_a_folder", "ok.scr folder", 2, "", "plotpreview: can not write picture folder\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Folder f;
+    write_all(f.path("ok.scr"), "osnap off ");
+    std::filesystem::create_directory(f.path("folder"));
+    const ProgramRun result = f.run(c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(f.path("no")));
+  }
+}
+
+TEST(Plotpreview, AFullStandardOutputIsAWriteError) {
+  const Folder f;
+  write_all(f.path("ok.scr"), "osnap off ");
+  const ProgramRun result = f.run("ok.scr", "/dev/full");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "plotpreview: can not write picture stdout\n");
 }
 
 }  // namespace
