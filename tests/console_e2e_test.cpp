@@ -60,7 +60,6 @@ e2e::RunResult run(const Program& p, const Folder& f, std::vector<std::string> a
   e2e::RunRequest request;
   request.args = std::move(args);
   request.cwd = f.path;
-  request.timeout_seconds = 20;
   return e2e::run_program(e2e::program_command(p.variable), request);
 }
 

@@ -513,10 +513,10 @@ TEST(Files, LongFileNamesAreUsedWhole) {
   const std::string name = std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
                            std::string(200, 'c') + "/" + std::string(200, 'd') + "/" +
                            std::string(200, 'e') + "/" + std::string(200, 'f') + ".txt";
-  ASSERT_EQ(chdir(f.dir.c_str()), 0);
+  // The folders are made from the test's own working folder, which stays.
   for (std::size_t start = 0, slash; (slash = name.find('/', start)) != std::string::npos;
        start = slash + 1) {
-    ASSERT_EQ(mkdir(name.substr(0, slash).c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(f.path(name.substr(0, slash)).c_str(), 0755), 0);
   }
   e2e::write_file(f.path(name), squares);
   const e2e::RunResult r = run_in(f, {"if=" + name, "of=" + name + ".scr", "da=n"});

@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -80,6 +81,45 @@ std::string from_crlf(const std::string& text, const std::string& what) {
 }
 
 }  // namespace
+
+unsigned long long session_cpu_ticks(int session) {
+  unsigned long long ticks = 0;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    // After the name in parentheses: state, ppid, pgrp, session, then
+    // utime, stime, cutime and cstime at fields 14 to 17.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 1));
+    std::vector<std::string> f;
+    for (std::string word; fields >> word && f.size() < 15;) f.push_back(word);
+    if (f.size() < 15 || std::stol(f[3]) != session) continue;
+    for (int i = 11; i <= 14; ++i) ticks += std::stoull(f[static_cast<std::size_t>(i)]);
+  }
+  return ticks;
+}
+
+bool wait_while_busy(int pid, int& status, int stall_seconds) {
+  unsigned long long ticks = session_cpu_ticks(pid);
+  auto last_progress = std::chrono::steady_clock::now();
+  for (;;) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const unsigned long long now_ticks = session_cpu_ticks(pid);
+    const auto now = std::chrono::steady_clock::now();
+    if (now_ticks != ticks) {
+      ticks = now_ticks;
+      last_progress = now;
+    } else if (now - last_progress > std::chrono::seconds(stall_seconds)) {
+      return false;
+    }
+  }
+}
 
 RunResult run_program(const std::vector<std::string>& command, const RunRequest& request) {
   // A program that stops reading its input early must not end the test run.
@@ -144,15 +184,26 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
   int out_fd = out_pipe[0];
   int err_fd = err_pipe[0];
   char chunk[65536];
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(request.timeout_seconds);
+  // Progress: bytes through the streams, or CPU time of the session, looked
+  // at once a second while no byte moves.
+  const auto stall = std::chrono::seconds(request.stall_seconds);
+  auto last_progress = std::chrono::steady_clock::now();
+  auto last_look = last_progress;
+  unsigned long long ticks = 0;
   bool timed_out = false;
   bool exited = false;
   int status = 0;
   while (out_fd >= 0 || err_fd >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!exited && now - last_look >= std::chrono::seconds(1)) {
+      last_look = now;
+      const unsigned long long now_ticks = session_cpu_ticks(pid);
+      if (now_ticks != ticks) {
+        ticks = now_ticks;
+        last_progress = now;
+      }
+    }
+    if (now - last_progress > stall) {
       // The run started a session of its own: end it and whatever it started.
       kill(-pid, SIGKILL);
       kill(pid, SIGKILL);
@@ -168,7 +219,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
       in_fd = -1;
     }
     pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    const int ready = poll(fds, 3, exited ? 0 : static_cast<int>(std::min<long>(left.count(), 20)));
+    const int ready = poll(fds, 3, exited ? 0 : 20);
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) {
       if (exited) break;
@@ -177,7 +228,10 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
     if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t n =
           write(in_fd, request.stdin_data.data() + written, request.stdin_data.size() - written);
-      if (n > 0) written += static_cast<std::size_t>(n);
+      if (n > 0) {
+        written += static_cast<std::size_t>(n);
+        last_progress = std::chrono::steady_clock::now();
+      }
       if (n < 0 && errno != EAGAIN) written = request.stdin_data.size();
       if (written == request.stdin_data.size()) {
         close(in_fd);
@@ -191,6 +245,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
       const ssize_t n = read(fd, chunk, sizeof chunk);
       if (n > 0) {
         sink.append(chunk, static_cast<std::size_t>(n));
+        last_progress = std::chrono::steady_clock::now();
       } else if (n == 0 || errno != EAGAIN) {
         close(fd);
         fd = -1;

@@ -16,13 +16,17 @@ struct RunRequest {
   std::string stdout_path;          // when set, standard output goes to this file
   std::vector<std::string> env;     // extra NAME=value entries
   std::string limit_address_space;  // when set, `ulimit -v` in KiB for the run
-  int timeout_seconds = 60;         // then the run is killed and its status is 124
+  // The run is killed, with status 124, once it has made no progress for
+  // this long: none of the processes of its session used CPU time and no
+  // byte went through its standard streams. A slow or busy machine only
+  // makes a run take longer; a run that waits for what never comes ends.
+  int stall_seconds = 30;
 };
 
 struct RunResult {
   std::string out;  // standard output
   std::string err;  // standard error
-  int status = -1;  // exit status, 128 + signal number, or 124 after the timeout
+  int status = -1;  // exit status, 128 + signal number, or 124 for a stalled run
 };
 
 // True when the programs under test are Windows programs run by wine, as
@@ -42,6 +46,17 @@ bool crlf_line_ends();
 // (set by the test runner), e.g. PLOTWRIGHT. Words are split on blanks, so a
 // launcher such as "wine64 plotwright.exe" works too.
 std::vector<std::string> program_command(const char* name);
+
+// The CPU time, in clock ticks, that the processes of the session `session`
+// have used so far, with that of their ended children: it grows while the
+// session makes progress.
+unsigned long long session_cpu_ticks(int session);
+
+// Waits for the child `pid`, the leader of its own session, to end, as long
+// as that session makes progress (session_cpu_ticks) at least every
+// `stall_seconds`. True with its wait status in `status` when it ended;
+// false when it stalled.
+bool wait_while_busy(int pid, int& status, int stall_seconds);
 
 RunResult run_program(const std::vector<std::string>& command, const RunRequest& request);
 

@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_program.hpp"
@@ -38,7 +40,6 @@ class OnWine : public testing::Test {
     request.args = std::move(args);
     request.cwd = dir;
     request.stdin_data = std::move(stdin_data);
-    request.timeout_seconds = 20;
     return e2e::run_program(e2e::program_command(program), request);
   }
   // Standard output as the bytes the program wrote, through a file.
@@ -47,7 +48,6 @@ class OnWine : public testing::Test {
     request.args = std::move(args);
     request.cwd = dir;
     request.stdout_path = path("stdout.bytes");
-    request.timeout_seconds = 20;
     const e2e::RunResult r = e2e::run_program(e2e::program_command(program), request);
     EXPECT_EQ(r.status, 0) << r.err;
     return e2e::read_file(path("stdout.bytes"));
@@ -224,8 +224,7 @@ TEST_F(OnWine, StandardOutputMayNotBeTheInput) {
       e2e::RunRequest request;
       request.args = {"cmd", "/c", std::string("program.exe ") + c.redirection};
       request.cwd = dir;
-      request.timeout_seconds = 20;
-      const e2e::RunResult r = e2e::run_program({command.front()}, request);
+        const e2e::RunResult r = e2e::run_program({command.front()}, request);
       EXPECT_EQ(r.status, c.fails ? 1 : 0) << r.err;
       EXPECT_EQ(e2e::read_file(path("in.txt")), c.emptied ? "" : p.table);
       if (c.fails) {
@@ -237,7 +236,7 @@ TEST_F(OnWine, StandardOutputMayNotBeTheInput) {
 }
 
 // Without a console the error exit has no key to wait for: the run ends at
-// once with status 1 instead of being killed at the time limit (status 124).
+// once with status 1 instead of being killed as a stalled run (status 124).
 TEST_F(OnWine, AnErrorWithoutAConsoleDoesNotWait) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{}, {"if=missing.txt"}, {"if=stdin"}}) {
@@ -301,15 +300,19 @@ ConsoleRun start_with_console(const std::string& dir, const std::vector<std::str
   return run;
 }
 
-// Waits at most 20 s for the end of the run, showing what the console
-// shows in `shown`; 0 when it did not end (it is then killed).
+// Waits for the end of the run while it makes progress (30 s without CPU
+// time is a stall), showing what the console shows in `shown`; 0 when it
+// did not end (it is then killed).
 pid_t wait_end(ConsoleRun& run, int& status, std::string& shown) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  pid_t ended = 0;
-  while (ended == 0 && std::chrono::steady_clock::now() < limit) {
+  // What the console shows is read on the side, so that it never fills.
+  std::atomic<bool> over{false};
+  std::thread reader([&] {
+    while (!over) shown += drain(run.master, 50);
     shown += drain(run.master, 50);
-    ended = waitpid(run.pid, &status, WNOHANG);
-  }
+  });
+  const pid_t ended = e2e::wait_while_busy(run.pid, status, 30) ? run.pid : 0;
+  over = true;
+  reader.join();
   if (ended == 0) {
     kill(-run.pid, SIGKILL);
     waitpid(run.pid, &status, 0);
