@@ -47,8 +47,8 @@ struct ScaledCase {
 const ScaledCase scaled_cases[] = {
     {"1.5", 1.5},
     {"1.5*10^3", 1500.0},
-    {"2*10^(-4)", std::pow(10.0, -4) * 2.0},
-    {"3*10^-2", std::pow(10.0, -2) * 3.0},
+    {"2*10^(-4)", 2e-4},
+    {"3*10^-2", 0.03},
     {"-1.5*10^2", -150.0},
     {"5*10^0", 5.0},
     {"5*10^+2", 500.0},
@@ -67,7 +67,7 @@ const ScaledCase scaled_cases[] = {
     {"4*10^( 2)", 400.0},
     {"5*10^\n3", 5000.0},
     // The closing parenthesis and what follows the exponent do not matter.
-    {"4*10^(-3", std::pow(10.0, -3) * 4.0},
+    {"4*10^(-3", 0.004},
     {"5*10^2x", 500.0},
     {"5*10^1.5", 50.0},
     {"5*10^007", 5e7},
@@ -355,18 +355,27 @@ TEST(ConvertTable, ConvertsLongLinesWhole) {
   }
 }
 
-// The library's own reading of one line: "%s " for the token, the remainder
-// rule for y, printf for the output; a line without a token gives nothing.
-std::string library_line(const std::string& line) {
-  std::vector<char> token(line.size() + 1);
-  if (std::sscanf(line.c_str(), "%s ", token.data()) != 1) return "";
-  const double x = library_scaled_number(token.data());
-  const char* rest = line.c_str() + std::strcspn(line.c_str(), " ");
-  rest += std::strspn(rest, " ");
-  const double y = library_scaled_number(rest);
+// A line of two tokens with one blank between them, ended by `end`, and what
+// the conversion writes for it: each token read as the library reads a
+// number, printed with "%g". How the line splits into x and y is shown
+// by the tables of cases above; here the numbers are compared.
+struct TwoTokens {
+  std::string line;
+  std::string expected;
+};
+
+TwoTokens two_tokens(std::string x, std::string y, const char* end = "\n") {
+  // Without white space inside, each text is one token; an empty one is none.
+  const auto solid = [](std::string text) {
+    std::erase_if(text, [](char c) { return std::strchr(" \t\n\r\f\v", c) != nullptr; });
+    return text.empty() ? std::string("0") : text;
+  };
+  x = solid(std::move(x));
+  y = solid(std::move(y));
   char text[128];
-  std::snprintf(text, sizeof text, "%g  %g\n", x, y);
-  return text;
+  std::snprintf(text, sizeof text, "%g  %g\n", library_scaled_number(x.c_str()),
+                library_scaled_number(y.c_str()));
+  return {x + " " + y + end, text};
 }
 
 // A table as Advanced Grapher writes it, several input blocks long, so that
@@ -379,18 +388,17 @@ TEST(ConvertTable, AgreesWithTheLibraryOnALongTable) {
   std::string expected;
   char text[128];
   while (input.size() < 3 * common::input_block_size) {
-    std::string line;
+    TwoTokens line;
     if (random() % 50 == 0) {
-      line = random_text(random) + " " + random_text(random);
-      line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
-      line += "\n";
+      line = two_tokens(random_text(random), random_text(random));
     } else {
-      std::snprintf(text, sizeof text, "%.6g*10^%d %.6g*10^(%d)\n", mantissa(random),
-                    exponent(random), mantissa(random), exponent(random));
-      line = text;
+      std::snprintf(text, sizeof text, "%.6g*10^%d", mantissa(random), exponent(random));
+      const std::string x = text;
+      std::snprintf(text, sizeof text, "%.6g*10^(%d)", mantissa(random), exponent(random));
+      line = two_tokens(x, text);
     }
-    input += line;
-    expected += library_line(line);
+    input += line.line;
+    expected += line.expected;
   }
   EXPECT_EQ(convert(input), expected);
 }
@@ -402,10 +410,10 @@ TEST(ConvertTable, AgreesWithTheLibraryOnNumbersOfAnyLength) {
   std::string input = header;
   std::string expected;
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const std::string line = numbers[i] + "*10^" + std::to_string(i % 5) + " " +
-                             numbers[(i * 7 + 3) % numbers.size()] + "\n";
-    input += line;
-    expected += library_line(line);
+    const TwoTokens line = two_tokens(numbers[i] + "*10^" + std::to_string(i % 5),
+                                      numbers[(i * 7 + 3) % numbers.size()]);
+    input += line.line;
+    expected += line.expected;
   }
   EXPECT_EQ(convert(input), expected);
 }
@@ -415,13 +423,11 @@ TEST(ConvertTable, AgreesWithTheLibraryOnRandomLines) {
   std::string input = header;
   std::string expected;
   for (int i = 0; i < 5000; ++i) {
-    std::string line = random_text(random);
-    if (random() % 2) line += " " + random_text(random);
-    line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
-    if (random() % 3 == 0) line += "\r";
-    line += "\n";
-    input += line;
-    expected += library_line(line);
+    const std::string x = random_text(random);
+    const std::string y = random() % 2 ? random_text(random) : "";
+    const TwoTokens line = two_tokens(x, y, random() % 3 == 0 ? "\r\n" : "\n");
+    input += line.line;
+    expected += line.expected;
   }
   EXPECT_EQ(convert(input), expected);
 }

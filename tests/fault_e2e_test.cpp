@@ -496,7 +496,8 @@ TEST_P(FaultRuns, ADecimalCommaLocaleChangesNothing) {
       if (!plot) {
         EXPECT_EQ(in_c.out, c.out[0]);
       }
-      for (const std::string& part : c.out) EXPECT_NE(in_c.out.find(part), std::string::npos) << part;
+      for (const std::string& part : c.out)
+        EXPECT_NE(in_c.out.find(part), std::string::npos) << part;
     } else {
       EXPECT_EQ(in_c.out, "");
     }

@@ -28,7 +28,8 @@ class OnWine : public testing::Test {
  protected:
   void SetUp() override {
     if (!e2e::on_wine()) {
-      FAIL() << "the programs under test are not run by wine: run these tests with tests/windows/run";
+      FAIL()
+          << "the programs under test are not run by wine: run these tests with tests/windows/run";
     }
   }
   std::string dir = e2e::make_temp_dir();
@@ -224,7 +225,7 @@ TEST_F(OnWine, StandardOutputMayNotBeTheInput) {
       e2e::RunRequest request;
       request.args = {"cmd", "/c", std::string("program.exe ") + c.redirection};
       request.cwd = dir;
-        const e2e::RunResult r = e2e::run_program({command.front()}, request);
+      const e2e::RunResult r = e2e::run_program({command.front()}, request);
       EXPECT_EQ(r.status, c.fails ? 1 : 0) << r.err;
       EXPECT_EQ(e2e::read_file(path("in.txt")), c.emptied ? "" : p.table);
       if (c.fails) {

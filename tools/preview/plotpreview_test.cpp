@@ -144,7 +144,8 @@ TEST(Plotpreview, UsageAndFileErrorsGiveStatusTwoAndTheirMessage) {
       {"a_folder_as_the_script", "folder", 2, "", "plotpreview: can not read script folder\n"},
       {"picture_in_a_missing_folder", "ok.scr no/such/dir.svg", 2, "",
        "plotpreview: can not write picture no/such/dir.svg\n"},
-      {"picture_on_a_folder", "ok.scr folder", 2, "", "plotpreview: can not write picture folder\n"},
+      {"picture_on_a_folder", "ok.scr folder", 2, "",
+       "plotpreview: can not write picture folder\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
