@@ -46,7 +46,7 @@ PlotWindow bounds_of(double x, double y) { return {{x, x}, {y, y}}; }
 
 }  // namespace
 
-PointTable read_points(common::Input& in) {
+PointTable read_points(common::Input& in, std::int32_t max_points) {
   PointTable table;
   PointList& list = table.points;
   PlotWindow& bounds = table.bounds;
@@ -74,8 +74,7 @@ PointTable read_points(common::Input& in) {
         bounded = true;
       }
     }
-    // The header counts points in 32 bits.
-    if (list.point_count == INT32_MAX) throw common::Error("Amount of points is too large");
+    if (list.point_count >= max_points) throw common::Error("Amount of points is too large");
     ++list.point_count;
   }
   if (list.point_count < 2) throw common::Error("Amount of points must be two or greater");

@@ -42,9 +42,11 @@ struct PointTable {
 
 // Reads the whole table of `in` into a list and finds the data bounds. A pair
 // with a number that is not finite (inf, nan, or too large for a double) stays
-// in the list as a gap in the curve but never moves the bounds. Raises Error:
-// "Input file is empty", "Amount of points must be two or greater", "System
-// memory is low", a read error, or a table without a finite point.
-PointTable read_points(common::Input& in);
+// in the list as a gap in the curve but never moves the bounds. A table of
+// more than `max_points` pairs (the header counts them in 32 bits; tests give
+// a smaller limit) is refused. Raises Error: "Input file is empty", "Amount
+// of points must be two or greater", "Amount of points is too large",
+// "System memory is low", a read error, or a table without a finite point.
+PointTable read_points(common::Input& in, std::int32_t max_points = INT32_MAX);
 
 }  // namespace plotwright

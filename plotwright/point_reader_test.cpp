@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +19,12 @@ struct Read {
   int count;
 };
 
-Read read(const std::string& table) {
+Read read(const std::string& table, std::int32_t max_points = INT32_MAX) {
   std::FILE* f = test_streams::reading(table);
   common::Input in = common::make_input(f);
   Read r;
   try {
-    const plotwright::PointTable t = plotwright::read_points(in);
+    const plotwright::PointTable t = plotwright::read_points(in, max_points);
     for (const plotwright::Point* p = t.points.head; p; p = p->next) {
       r.points.emplace_back(p->x, p->y);
     }
@@ -90,9 +91,9 @@ TEST(ReadPoints, HoldsALongTableInOrder) {
   EXPECT_EQ(r.bounds.y.min, -199999);
 }
 
-std::string refusal(const std::string& table) {
+std::string refusal(const std::string& table, std::int32_t max_points = INT32_MAX) {
   try {
-    read(table);
+    read(table, max_points);
   } catch (const common::Error& e) {
     return e.what();
   }
@@ -105,6 +106,43 @@ TEST(ReadPoints, RefusesTablesWithoutTwoPoints) {
   }
   EXPECT_EQ(refusal("1 2\n3 x\n"), "Amount of points must be two or greater");
   EXPECT_EQ(refusal("nan 1\n2 inf\n"), "Input file has no point with finite x and y");
+}
+
+// The limit on the amount of points, made small: as many pairs as it allows
+// are read, one more is refused, whatever the pairs hold and wherever the
+// blocks of the list end.
+TEST(ReadPoints, RefusesMorePointsThanTheLimit) {
+  const auto pairs = [](int n, const char* pair) {
+    std::string table;
+    for (int i = 0; i < n; ++i) table += pair;
+    return table;
+  };
+  constexpr int block = static_cast<int>(plotwright::points_per_block);
+  const struct {
+    std::string table;
+    std::int32_t limit;
+    const char* refusal;  // empty: read
+    int count;
+  } cases[] = {
+      {pairs(3, "1 2\n"), 3, "", 3},
+      {pairs(4, "1 2\n"), 3, "Amount of points is too large", 0},
+      {pairs(3, "1 2\n") + "nan 1\n", 3, "Amount of points is too large", 0},
+      {pairs(3, "1 2\n") + "5", 3, "", 3},
+      {pairs(2, "1 2\n"), 2, "", 2},
+      {pairs(3, "1 2\n"), 2, "Amount of points is too large", 0},
+      {pairs(block + 1, "1 2\n"), block + 1, "", block + 1},
+      {pairs(block + 2, "1 2\n"), block + 1, "Amount of points is too large", 0},
+      {pairs(block, "3 4 "), block - 1, "Amount of points is too large", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.limit) + " points at most, table of " +
+                 std::to_string(c.table.size()) + " bytes");
+    if (*c.refusal) {
+      EXPECT_EQ(refusal(c.table, c.limit), c.refusal);
+    } else {
+      EXPECT_EQ(read(c.table, c.limit).count, c.count);
+    }
+  }
 }
 
 }  // namespace
