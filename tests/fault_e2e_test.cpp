@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -173,6 +174,68 @@ TEST_P(FaultRuns, APipeWhoseReaderHasGoneIsAWriteFailure) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, error_text(p, "Can not write output file stdout"));
+}
+
+// A write that fails ends the run with its message, exit status 1 and no
+// closing message, wherever the output goes. A named file or standard output
+// in a file keeps what was written before the failure: with the size of
+// files limited (ulimit -f, SIGXFSZ ignored so that the write fails with
+// EFBIG instead of ending the program), the first 4096 bytes of the output.
+TEST_P(FaultRuns, AFailedWriteEndsTheRunAndKeepsWhatWasWritten) {
+  const Program& p = GetParam();
+  const std::string table = p.table(2000);
+  const std::string whole = plain_output(p, table, p.options);
+  ASSERT_GT(whole.size(), 4096u);
+  const std::string limited = "trap '' XFSZ; ulimit -f 8; exec \"$@\"";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;  // after if=in.txt and the program's options
+    bool limit_file_size;
+    const char* stdout_to;  // a path for standard output: "closed", "" for a pipe
+    const char* failed;     // the output named in the message
+    const char* kept;       // the file that keeps the first 4096 bytes; empty: none
+    bool posix_only;
+  } cases[] = {
+      {"named_output_on_a_full_device", {"of=/dev/full"}, false, "", "/dev/full", "", false},
+      {"standard_output_on_a_full_device", {}, false, "/dev/full", "stdout", "", false},
+      {"standard_output_closed", {}, false, "closed", "stdout", "", false},
+      {"named_file_past_the_size_limit", {"of=out.txt"}, true, "", "out.txt", "out.txt", true},
+      {"standard_output_in_a_file_past_the_size_limit",
+       {},
+       true,
+       "stdout.txt",
+       "stdout",
+       "stdout.txt",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.posix_only && e2e::on_wine()) continue;
+    Folder f;
+    e2e::write_file(f.path("in.txt"), table);
+    e2e::RunRequest request;
+    request.args = joined(joined({"if=in.txt"}, p.options), c.args);
+    request.cwd = f.dir;
+    if (std::string(c.stdout_to) == "closed") {
+      request.close_stdout = true;
+    } else if (*c.stdout_to) {
+      request.stdout_path = *c.stdout_to == '/' ? c.stdout_to : f.path(c.stdout_to);
+    }
+    const e2e::RunResult r = e2e::run_program(
+        c.limit_file_size ? shell(limited, command(p)) : command(p), request);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, error_text(p, std::string("Can not write output file ") + c.failed));
+    if (*c.kept) {
+      // The time in the header masked: the 4096 bytes are what they are without the mask.
+      const std::string kept = e2e::read_file(f.path(c.kept));
+      EXPECT_EQ(kept.size(), 4096u);
+      const std::string masked = e2e::mask_time(kept);
+      EXPECT_TRUE(masked == whole.substr(0, masked.size()))
+          << "the first difference at byte "
+          << std::mismatch(masked.begin(), masked.end(), whole.begin()).first - masked.begin();
+    }
+  }
 }
 
 // Permissions: root reads and writes every file, so as root the program is
@@ -594,19 +657,6 @@ TEST(FaultsPairsift, ALineOf100MegabytesIsOnePoint) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, pairsift.closing);
   EXPECT_EQ(e2e::read_text_file(f.path("out.txt")), "1.5  2000\n7  8\n");
-}
-
-TEST(FaultsPairsift, AFullDeviceAsStandardOutputIsAWriteFailure) {
-  if (e2e::on_wine()) GTEST_SKIP() << "the device /dev/full";
-  Folder f;
-  e2e::write_file(f.path("in.txt"), grapher_table(3));
-  e2e::RunRequest request;
-  request.args = {"if=in.txt"};
-  request.cwd = f.dir;
-  request.stdout_path = "/dev/full";
-  const e2e::RunResult r = e2e::run_program(command(pairsift), request);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, error_text(pairsift, "Can not write output file stdout"));
 }
 
 // Every run ends, whatever the tick steps and the window: with its script, or

@@ -530,31 +530,6 @@ TEST(Files, TheUnknownOptionMessageIsCut) {
   EXPECT_EQ(run_in(f, {arg}).err, error_text(("Unknown option " + arg).substr(0, 1023)));
 }
 
-TEST(Faults, WriteFailuresAreErrors) {
-  Folder f;
-  e2e::write_file(f.path("in.txt"), squares);
-  const e2e::RunResult full = run_in(f, {"if=in.txt", "of=/dev/full"});
-  EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.out, "");
-  EXPECT_EQ(full.err, error_text("Can not write output file /dev/full"));
-
-  e2e::RunRequest to_full;
-  to_full.args = {"if=in.txt"};
-  to_full.cwd = f.dir;
-  to_full.stdout_path = "/dev/full";
-  const e2e::RunResult full_stdout = e2e::run_program(e2e::program_command("PLOTWRIGHT"), to_full);
-  EXPECT_EQ(full_stdout.status, 1);
-  EXPECT_EQ(full_stdout.err, error_text("Can not write output file stdout"));
-
-  e2e::RunRequest closed;
-  closed.args = {"if=in.txt"};
-  closed.cwd = f.dir;
-  closed.close_stdout = true;
-  const e2e::RunResult no_stdout = e2e::run_program(e2e::program_command("PLOTWRIGHT"), closed);
-  EXPECT_EQ(no_stdout.status, 1);
-  EXPECT_EQ(no_stdout.err, error_text("Can not write output file stdout"));
-}
-
 TEST(Faults, ReadErrorsAreErrors) {
   if (e2e::on_wine()) GTEST_SKIP() << "Windows opens no folder as a file: it reports it missing";
   Folder f;
