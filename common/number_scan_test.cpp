@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "test_streams.hpp"
 
 namespace {
 
@@ -289,7 +288,9 @@ TEST(ScanLf, ReadsExponentsBeyondFromCharsBehindLongZeroRuns) {
 // Reads `table` from a stream with scan_lf and with fscanf, number by number,
 // up to the first failure: the same values, and the same characters taken.
 // fscanf starts at `blanks`, past the white space that `table` starts with.
-void expect_same_stream(std::string& table, std::size_t blanks, const std::string& what) {
+// `numbers`, when given, is set to how many numbers both read.
+void expect_same_stream(std::string& table, std::size_t blanks, const std::string& what,
+                        int* numbers = nullptr) {
   std::FILE* ours_file = fmemopen(table.data(), table.size(), "r");
   std::FILE* lib_file = fmemopen(table.data(), table.size(), "r");
   std::fseek(lib_file, static_cast<long>(blanks), SEEK_SET);
@@ -300,6 +301,7 @@ void expect_same_stream(std::string& table, std::size_t blanks, const std::strin
     const bool ours_ok = common::scan_lf(in, ours, token);
     const bool lib_ok = std::fscanf(lib_file, "%lf", &lib) == 1;
     ASSERT_EQ(ours_ok, lib_ok) << what << ", number " << count;
+    if (numbers != nullptr) *numbers = count;
     if (!lib_ok) break;
     ASSERT_TRUE(same_value(ours, lib))
         << what << ", number " << count << ": " << ours << " against " << lib;
@@ -518,24 +520,9 @@ TEST(ScanLf, ReadsAStreamAsFscanfDoes) {
     table += text;
   }
   table += "1e+ end";
-  std::FILE* ours_file = test_streams::reading(table);
-  std::FILE* lib_file = test_streams::reading(table);
-  common::Input in = common::make_input(ours_file);
-  std::string token;
   int count = 0;
-  for (;;) {
-    double ours = 0, lib = 0;
-    const bool ours_ok = common::scan_lf(in, ours, token);
-    const bool lib_ok = std::fscanf(lib_file, "%lf", &lib) == 1;
-    ASSERT_EQ(ours_ok, lib_ok) << "number " << count;
-    if (!lib_ok) break;
-    ASSERT_TRUE(same_value(ours, lib)) << "number " << count;
-    ++count;
-  }
+  expect_same_stream(table, 0, "a table of pairs", &count);
   EXPECT_GT(count, 50000);
-  EXPECT_FALSE(in.failed);
-  std::fclose(ours_file);
-  std::fclose(lib_file);
 }
 
 // Numbers that end at, cross or just miss the end of a read block, each read
