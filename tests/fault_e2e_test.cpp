@@ -221,8 +221,8 @@ TEST_P(FaultRuns, AFailedWriteEndsTheRunAndKeepsWhatWasWritten) {
     } else if (*c.stdout_to) {
       request.stdout_path = *c.stdout_to == '/' ? c.stdout_to : f.path(c.stdout_to);
     }
-    const e2e::RunResult r = e2e::run_program(
-        c.limit_file_size ? shell(limited, command(p)) : command(p), request);
+    const e2e::RunResult r =
+        e2e::run_program(c.limit_file_size ? shell(limited, command(p)) : command(p), request);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, error_text(p, std::string("Can not write output file ") + c.failed));
