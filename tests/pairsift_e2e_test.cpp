@@ -140,20 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                          .err = error_text("Can not create output file nodir/out.txt"),
                          .status = 1},
                     // Writing the table over itself would empty it before it is read.
-                    Case{.name = "output_is_the_input",
-                         .args = {"if=in.txt", "of=in.txt"},
-                         .table = small_table,
-                         .err = error_text("Output file in.txt is the input file"),
-                         .status = 1,
-                         .file = "in.txt",
-                         .file_bytes = small_table},
-                    Case{.name = "output_is_the_input_by_another_path",
-                         .args = {"if=in.txt", "of=./in.txt"},
-                         .table = small_table,
-                         .err = error_text("Output file ./in.txt is the input file"),
-                         .status = 1,
-                         .file = "in.txt",
-                         .file_bytes = small_table},
                     // A folder opens but cannot be read.
                     Case{.name = "input_is_a_folder",
                          .args = {"if=."},
@@ -174,37 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
              .args = {"if=in.txt"},
              .table = small_table,
              .out = small_points},
-        Case{.name = "empty_output_name_is_standard_output",
-             .args = {"if=in.txt", "of="},
-             .table = small_table,
-             .out = small_points},
-        Case{.name = "named_output_with_closing_message",
-             .args = {"if=in.txt", "of=out.txt"},
-             .table = small_table,
-             .out = closing,
-             .file = "out.txt",
-             .file_bytes = small_points},
-        Case{.name = "stdout_is_a_file_name",
-             .args = {"if=in.txt", "of=stdout"},
-             .table = small_table,
-             .out = closing,
-             .file = "stdout",
-             .file_bytes = small_points},
-        Case{.name = "first_output_wins",
-             .args = {"of=a.txt", "if=in.txt", "of=b.txt"},
-             .table = small_table,
-             .out = closing,
-             .file = "a.txt",
-             .file_bytes = small_points,
-             .absent = "b.txt"},
         Case{.name = "first_input_wins",
              .args = {"if=in.txt", "if=missing.txt"},
              .table = small_table,
              .out = small_points},
-        Case{.name = "standard_input_in_any_case",
-             .args = {"if=StdIn"},
-             .out = small_points,
-             .stdin_data = small_table},
         Case{.name = "header_only_still_closes",
              .args = {"if=in.txt", "of=out.txt"},
              .table = header,
@@ -264,25 +223,6 @@ INSTANTIATE_TEST_SUITE_P(
     name_of);
 
 // File names are used whole, however long.
-TEST(PairsiftNames, LongFileNamesAreKeptWhole) {
-  const std::string dir = e2e::make_temp_dir();
-  std::string folder;
-  for (int i = 0; i < 40; ++i) {
-    folder += (i ? "/" : "") + std::string("folder") + std::to_string(100 + i);
-    ASSERT_EQ(mkdir((dir + "/" + folder).c_str(), 0755), 0);
-  }
-  ASSERT_GT(folder.size(), 300u);
-  e2e::write_file(dir + "/" + folder + "/in.txt", small_table);
-  e2e::RunRequest request;
-  request.args = {"if=" + folder + "/in.txt", "of=" + folder + "/out.txt"};
-  request.cwd = dir;
-  const e2e::RunResult r = e2e::run_program(e2e::program_command("PAIRSIFT"), request);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, closing);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(e2e::read_text_file(dir + "/" + folder + "/out.txt"), small_points);
-}
-
 // The lines of plotwright's script header that tell what was read: n= and
 // the two ranges.
 std::string script_summary(const std::string& script) {

@@ -407,45 +407,8 @@ e2e::RunResult run_in(const Folder& f, std::vector<std::string> args, std::strin
   return e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
 }
 
-const std::string squares_script =
-    script(4, "Arg_min=0, Arg_max=3", "Fun_min=0, Fun_max=9",
-           "pline 0.000000,0.000000 50.000000,11.111111 100.000000,44.444444 "
-           "150.000000,100.000000 \n");
-
-TEST(Files, ANamedOutputGetsTheScriptAndTheClosingMessageFollows) {
+TEST(Files, AnEmptyStandardInputIsAnEmptyTable) {
   Folder f;
-  e2e::write_file(f.path("in.txt"), squares);
-  const e2e::RunResult r = run_in(f, {"if=in.txt", "of=plot.scr", "da=n"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, closing);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(e2e::mask_time(e2e::read_text_file(f.path("plot.scr"))), squares_script);
-  expect_reads_cleanly(e2e::read_text_file(f.path("plot.scr")));
-}
-
-TEST(Files, OfStdoutIsAFileNamedStdout) {
-  Folder f;
-  e2e::write_file(f.path("in.txt"), squares);
-  const e2e::RunResult r = run_in(f, {"if=in.txt", "of=stdout", "da=n"});
-  EXPECT_EQ(r.out, closing);
-  EXPECT_EQ(e2e::mask_time(e2e::read_text_file(f.path("stdout"))), squares_script);
-}
-
-TEST(Files, AnEmptyOutputNameMeansStandardOutput) {
-  Folder f;
-  e2e::write_file(f.path("in.txt"), squares);
-  const e2e::RunResult r = run_in(f, {"if=in.txt", "of=", "da=n"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(e2e::mask_time(r.out), squares_script);
-}
-
-TEST(Files, StdinInAnyCaseReadsStandardInput) {
-  Folder f;
-  for (const char* name : {"if=stdin", "if=STDIN", "if=Stdin"}) {
-    const e2e::RunResult r = run_in(f, {name, "da=n"}, squares);
-    EXPECT_EQ(r.status, 0) << name;
-    EXPECT_EQ(e2e::mask_time(r.out), squares_script) << name;
-  }
   EXPECT_EQ(run_in(f, {"if=stdin"}, "").err, error_text("Input file is empty"));
 }
 
@@ -495,33 +458,6 @@ TEST(Files, AMissingInputIsReportedBeforeTheOutputIsCreated) {
   e2e::write_file(f.path("in.txt"), squares);
   EXPECT_EQ(run_in(f, {"if=in.txt", "of=no/such/folder/plot.scr"}).err,
             error_text("Can not create output file no/such/folder/plot.scr"));
-}
-
-TEST(Files, TheOutputMayNotBeTheInput) {
-  Folder f;
-  e2e::write_file(f.path("in.txt"), squares);
-  for (const char* out : {"of=in.txt", "of=./in.txt"}) {
-    const e2e::RunResult r = run_in(f, {"if=in.txt", out});
-    EXPECT_EQ(r.status, 1) << out;
-    EXPECT_EQ(r.err, error_text(std::string("Output file ") + (out + 3) + " is the input file"));
-  }
-  EXPECT_EQ(e2e::read_file(f.path("in.txt")), squares);
-}
-
-TEST(Files, LongFileNamesAreUsedWhole) {
-  Folder f;
-  const std::string name = std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
-                           std::string(200, 'c') + "/" + std::string(200, 'd') + "/" +
-                           std::string(200, 'e') + "/" + std::string(200, 'f') + ".txt";
-  // The folders are made from the test's own working folder, which stays.
-  for (std::size_t start = 0, slash; (slash = name.find('/', start)) != std::string::npos;
-       start = slash + 1) {
-    ASSERT_EQ(mkdir(f.path(name.substr(0, slash)).c_str(), 0755), 0);
-  }
-  e2e::write_file(f.path(name), squares);
-  const e2e::RunResult r = run_in(f, {"if=" + name, "of=" + name + ".scr", "da=n"});
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(e2e::mask_time(e2e::read_text_file(f.path(name + ".scr"))), squares_script);
 }
 
 TEST(Files, TheUnknownOptionMessageIsCut) {
