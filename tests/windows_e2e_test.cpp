@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -129,34 +130,74 @@ TEST_F(OnWine, StandardInputGivesTheTable) {
 }
 
 // Names reach the programs as the user typed them, blanks and all letters
-// included, and the messages show them in UTF-8.
-TEST_F(OnWine, FileNamesWithBlanksAndLettersBeyondAscii) {
-  const std::string table = "Messung März Ω 測定.txt";
-  const std::string script = "Plot für Zoë.scr";
-  e2e::write_file(path(table), squares);
-  const e2e::RunResult r = run("PLOTWRIGHT", {"if=" + table, "of=" + script, "da=n"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(e2e::mask_time(e2e::read_file(path(script))), squares_script);
-
-  const e2e::RunResult missing = run("PLOTWRIGHT", {"if=Größe ä.txt"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err.substr(0, missing.err.find('\n')),
-            "plotwright v0.09 error: Input file Größe ä.txt does not exist");
-
-  e2e::write_file(path("Tabelle ö.txt"), grapher_table);
-  const e2e::RunResult converted = run("PAIRSIFT", {"if=Tabelle ö.txt", "of=Punkte ü.txt"});
-  EXPECT_EQ(converted.status, 0) << converted.err;
-  EXPECT_EQ(e2e::read_text_file(path("Punkte ü.txt")), grapher_points);
-}
-
-TEST_F(OnWine, WindowsPathsWithBackslashes) {
-  ASSERT_EQ(mkdir(path("sub folder").c_str(), 0755), 0);
-  e2e::write_file(path("sub folder/in.txt"), squares);
-  const e2e::RunResult r =
-      run("PLOTWRIGHT", {"if=sub folder\\in.txt", "of=.\\sub folder\\plot.scr", "da=n"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(e2e::mask_time(e2e::read_file(path("sub folder/plot.scr"))), squares_script);
+// included, Windows paths with backslashes work, and the messages show the
+// names in UTF-8. The same file under another spelling of its name, as
+// Windows allows it, is still the input: the table stays as it was.
+TEST_F(OnWine, FileNamesAsWindowsSpellsThem) {
+  const struct {
+    const char* program;
+    const char* version;
+    std::string table;
+    std::vector<std::string> options;
+    std::string output;  // the bytes of the output file, the time as TIME
+    std::string closing;
+  } programs[] = {
+      {"PLOTWRIGHT",
+       "plotwright v0.09",
+       squares,
+       {"da=n"},
+       squares_script,
+       "Script was created successfully\nThank you for using plotwright v0.09\n"},
+      {"PAIRSIFT",
+       "pairsift v0.01",
+       grapher_table,
+       {},
+       crlf(grapher_points),
+       "Table file was converted successfully\nThank you for using pairsift v0.01\n"},
+  };
+  const struct {
+    const char* name;
+    std::string input;   // the file that holds the table, in the test's folder
+    std::string in_arg;  // the if= value
+    std::string of_arg;  // the of= value
+    std::string output;  // the file that gets the output; empty: the run fails
+    std::string error;   // the message after "error: " on the first line of standard error
+  } cases[] = {
+      {"blanks_and_letters_beyond_ascii", "Messung März Ω 測定.txt", "Messung März Ω 測定.txt",
+       "Plot für Zoë.txt", "Plot für Zoë.txt", ""},
+      {"backslashes", "sub folder/in.txt", "sub folder\\in.txt", ".\\sub folder\\out.txt",
+       "sub folder/out.txt", ""},
+      {"missing_input_with_letters_beyond_ascii", "in.txt", "Größe ä.txt", "out.txt", "",
+       "Input file Größe ä.txt does not exist"},
+      {"output_is_the_input_in_capitals", "in.txt", "in.txt", "IN.TXT", "",
+       "Output file IN.TXT is the input file"},
+      {"output_is_the_input_by_a_windows_path", "in.txt", "in.txt", ".\\in.txt", "",
+       "Output file .\\in.txt is the input file"},
+      {"output_is_the_input", "in.txt", "in.txt", "in.txt", "",
+       "Output file in.txt is the input file"},
+  };
+  mkdir(path("sub folder").c_str(), 0755);
+  for (const auto& p : programs) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(p.program) + " " + c.name);
+      e2e::write_file(path(c.input), p.table);
+      std::vector<std::string> args = {"if=" + c.in_arg, "of=" + c.of_arg};
+      args.insert(args.end(), p.options.begin(), p.options.end());
+      const e2e::RunResult r = run(p.program, args);
+      if (c.output.empty()) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string(p.version) + " error: " + c.error);
+      } else {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, p.closing);
+        EXPECT_EQ(e2e::mask_time(e2e::read_file(path(c.output))), p.output);
+        std::remove(path(c.output).c_str());
+      }
+      EXPECT_EQ(e2e::read_file(path(c.input)), p.table);
+    }
+  }
 }
 
 // A table dropped on the program's icon arrives as its whole Windows path:
@@ -182,19 +223,6 @@ TEST_F(OnWine, ADroppedTableByItsWholePathGetsItsScriptBesideIt) {
                             "\\my plots\\grapher ö.points.txt\nTable file was converted "
                             "successfully\nThank you for using pairsift v0.01\n");
   EXPECT_EQ(e2e::read_file(path("my plots/grapher ö.points.txt")), crlf(grapher_points));
-}
-
-// The same file under another spelling of its name, as Windows allows it, is
-// still the input: the table stays as it was.
-TEST_F(OnWine, TheOutputMayNotBeTheInputUnderAnyName) {
-  e2e::write_file(path("in.txt"), squares);
-  for (const char* out : {"IN.TXT", ".\\in.txt", "in.txt"}) {
-    const e2e::RunResult r = run("PLOTWRIGHT", {"if=in.txt", std::string("of=") + out});
-    EXPECT_EQ(r.status, 1) << out;
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-              std::string("plotwright v0.09 error: Output file ") + out + " is the input file");
-  }
-  EXPECT_EQ(e2e::read_file(path("in.txt")), squares);
 }
 
 // Standard output that cmd opened on the table itself: the run ends before it
