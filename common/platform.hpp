@@ -48,6 +48,43 @@ inline constexpr const char path_separators[] = "/";
 inline constexpr bool windows_words = false;
 #endif
 
+// A named output on its way: `file` is open for writing on `temporary`, a new
+// file beside `target` (".NAME.tmp-XXXXXX" in the target's folder), which
+// replace_output moves over `target` once the output is complete; with an
+// empty `temporary`, `file` is open on the named file itself, written in place.
+struct OutputFile {
+  std::FILE* file = nullptr;
+  std::string temporary;
+  std::string target;  // the file that the name leads to, symbolic links followed
+};
+
+// Opens the output `name` in text mode. A regular file of one link, or a name
+// that leads to no file yet, in a folder where a new file can be created, is
+// written beside itself, so that neither a second run writing the same name
+// nor a run that ends half way leaves a file of mixed or half a content: the
+// new file has the mode that creating the named file would give it, or the
+// mode (and, where the system allows, the owner) of the file it replaces.
+// Everything else (a device, a pipe, a link of /proc standing for an open
+// file, a file of several links, a folder that takes no new file) is written
+// in place as open_text_write does. An output that open_text_write would
+// refuse (a read-only file, a folder) is refused here too: `file` nullptr.
+OutputFile open_output(const char* name);
+
+// Moves the complete, closed `output.temporary` over `output.target`, as one
+// step that no reader of the target sees half done. On failure the temporary
+// file is removed and the target is left as it was: false.
+bool replace_output(const OutputFile& output);
+
+// After an error: the closed `output.temporary` is emptied and moved over
+// the target, so that the named output exists and is empty, as after an
+// error with the file written in place; where that fails it is removed.
+void leave_output_empty(const OutputFile& output);
+
+// True when `name` leads to the very file, of whatever kind, that `stream` is
+// open on (the same device and file number): a regular file, a pipe, a device
+// (on Windows: a file on disk).
+bool is_open_on(std::FILE* stream, const char* name);
+
 // True when `name` is the very regular file that `opened` reads (same device
 // and file number), so that opening `name` for writing would empty it.
 bool same_file(std::FILE* opened, const char* name);

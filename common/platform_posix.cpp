@@ -7,6 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <random>
+
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 
 #include "platform.hpp"
 
@@ -57,6 +65,161 @@ bool is_file(const char* name) {
 }
 
 std::FILE* open_text_write(const char* name) { return std::fopen(name, "w"); }
+
+// Writing an output beside its target.
+//
+// The name is followed through its symbolic links to the file it leads to,
+// the target: that is the file an open for writing would write, and a link
+// keeps pointing where it did. The target is replaced only when it is a
+// regular file of one link or does not exist yet; the new file is created
+// with O_EXCL under a name no other run picks, so two runs never write into
+// one file, and the rename that ends a run puts a whole file in place. A
+// link in /proc (/dev/stdout leads there) stands for an open file, not for a
+// name, and is written in place like the devices and pipes.
+namespace {
+
+enum class Way { in_place, create, replace };
+
+struct Target {
+  Way way = Way::in_place;
+  std::string path;
+  struct stat st {};
+};
+
+// The folder part of `path` with its last '/', or "" for a bare name.
+std::string folder_part(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool in_proc(const std::string& folder) {
+#if defined(__linux__)
+  constexpr long proc_magic = 0x9fa0;
+  struct statfs fs {};
+  return statfs(folder.empty() ? "." : folder.c_str(), &fs) == 0 &&
+         static_cast<long>(fs.f_type) == proc_magic;
+#else
+  return folder.rfind("/proc/", 0) == 0;
+#endif
+}
+
+bool read_link(const std::string& path, std::string& text) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t size = readlink(path.c_str(), buffer.data(), buffer.size());
+    if (size < 0) return false;
+    if (static_cast<std::size_t>(size) < buffer.size()) {
+      text.assign(buffer.data(), static_cast<std::size_t>(size));
+      return !text.empty();
+    }
+    if (buffer.size() > (1u << 20)) return false;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+Target find_target(const char* name) {
+  Target target;
+  std::string path = name;
+  // As many links as the system itself follows.
+  for (int hop = 0; hop < 40; ++hop) {
+    if (path.empty() || path.back() == '/') return target;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) target = {Way::create, path, st};
+      return target;
+    }
+    if (S_ISREG(st.st_mode)) {
+      if (st.st_nlink == 1) target = {Way::replace, path, st};
+      return target;
+    }
+    const std::string folder = folder_part(path);
+    std::string link;
+    if (!S_ISLNK(st.st_mode) || in_proc(folder) || !read_link(path, link)) return target;
+    path = link.front() == '/' ? link : folder + link;
+  }
+  return target;
+}
+
+// A new file ".NAME.tmp-XXXXXX" beside `path`, created with the mode a plain
+// create gives; -1 when the folder takes none.
+int create_beside(const std::string& path, std::string& temporary) {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::mt19937_64 random(static_cast<std::uint64_t>(getpid()) * 0x9e3779b97f4a7c15u ^
+                         static_cast<std::uint64_t>(
+                             std::chrono::steady_clock::now().time_since_epoch().count()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder + "." + base + ".tmp-";
+    for (int i = 0; i < 6; ++i) temporary += letters[random() % (sizeof letters - 1)];
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The existing file's mode, and its owner where the system lets us give it.
+bool keep_mode_and_owner(int fd, const struct stat& old) {
+  struct stat now {};
+  if (fchmod(fd, old.st_mode & 07777) != 0 || fstat(fd, &now) != 0) return false;
+  if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+  // A changed owner takes the set-user and set-group bits away again.
+  return fchown(fd, old.st_uid, old.st_gid) == 0 && fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+}  // namespace
+
+OutputFile open_output(const char* name) {
+  OutputFile output;
+  const Target target = find_target(name);
+  if (target.way != Way::in_place) {
+    // An existing file that may not be written stays an error, although a
+    // rename could replace it.
+    bool writable = true;
+    if (target.way == Way::replace) {
+      const int probe = open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      writable = probe >= 0;
+      if (writable) close(probe);
+    }
+    std::string temporary;
+    const int fd = writable ? create_beside(target.path, temporary) : -1;
+    if (fd >= 0) {
+      const bool kept = target.way == Way::create || keep_mode_and_owner(fd, target.st);
+      std::FILE* file = kept ? fdopen(fd, "w") : nullptr;
+      if (file != nullptr) {
+        output.file = file;
+        output.temporary = temporary;
+        output.target = target.path;
+        return output;
+      }
+      close(fd);
+      unlink(temporary.c_str());
+    }
+  }
+  output.file = open_text_write(name);
+  return output;
+}
+
+bool replace_output(const OutputFile& output) {
+  if (std::rename(output.temporary.c_str(), output.target.c_str()) == 0) return true;
+  unlink(output.temporary.c_str());
+  return false;
+}
+
+void leave_output_empty(const OutputFile& output) {
+  if (truncate(output.temporary.c_str(), 0) != 0 || !replace_output(output)) {
+    unlink(output.temporary.c_str());
+  }
+}
+
+bool is_open_on(std::FILE* stream, const char* name) {
+  struct stat open_file {};
+  struct stat named {};
+  return fstat(fileno(stream), &open_file) == 0 && stat(name, &named) == 0 &&
+         same_identity(open_file, named);
+}
 
 bool same_file(std::FILE* opened, const char* name) {
   struct stat in {};

@@ -7,6 +7,7 @@
 // page and put look-alikes or '?' in place of the others.
 #include <windows.h>
 // After windows.h, which it needs.
+#include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 
@@ -118,6 +119,102 @@ bool is_file(const char* name) {
 
 std::FILE* open_text_write(const char* name) { return open_text(name, L"wt"); }
 
+// Writing an output beside its target: a regular file of one link that is no
+// reparse point (a symbolic link, a junction), or a name that leads to no file
+// yet, gets a new file ".NAME.tmp-XXXXXX" in its folder, created only if no
+// file of that name exists, and MoveFileExW replaces the target with it once
+// it is complete. Everything else is written in place.
+namespace {
+
+enum class Way { in_place, create, replace };
+
+Way way_for(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? Way::create : Way::in_place;
+  }
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    return Way::in_place;
+  }
+  // Opened to be looked at and to see that it may be written.
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Way::in_place;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool single = file_identity(file, info) && info.nNumberOfLinks == 1;
+  CloseHandle(file);
+  return single ? Way::replace : Way::in_place;
+}
+
+}  // namespace
+
+OutputFile open_output(const char* name) {
+  OutputFile output;
+  const std::wstring path = file_path(name);
+  const std::string target = name;
+  const std::size_t cut = target.find_last_of("/\\:");
+  const bool bare = target.empty() || cut == target.size() - 1;
+  if (!path.empty() && !bare && way_for(path) != Way::in_place) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string folder = cut == std::string::npos ? "" : target.substr(0, cut + 1);
+    const std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    unsigned long long random = static_cast<unsigned long long>(counter.QuadPart) ^
+                                (static_cast<unsigned long long>(GetCurrentProcessId()) << 32);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string temporary = folder + "." + base + ".tmp-";
+      for (int i = 0; i < 6; ++i) {
+        // One step of a 64-bit linear congruential generator per letter.
+        random = random * 6364136223846793005ULL + 1442695040888963407ULL;
+        temporary += letters[(random >> 33) % (sizeof letters - 1)];
+      }
+      const std::wstring wide = file_path(temporary.c_str());
+      if (wide.empty()) break;
+      const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_EXISTS) continue;
+        break;
+      }
+      const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_TEXT);
+      std::FILE* file = fd >= 0 ? _fdopen(fd, "wt") : nullptr;
+      if (file == nullptr) {
+        if (fd >= 0) {
+          _close(fd);
+        } else {
+          CloseHandle(handle);
+        }
+        DeleteFileW(wide.c_str());
+        break;
+      }
+      output.file = file;
+      output.temporary = temporary;
+      output.target = target;
+      return output;
+    }
+  }
+  output.file = open_text_write(name);
+  return output;
+}
+
+bool replace_output(const OutputFile& output) {
+  const std::wstring from = file_path(output.temporary.c_str());
+  const std::wstring to = file_path(output.target.c_str());
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  DeleteFileW(from.c_str());
+  return false;
+}
+
+void leave_output_empty(const OutputFile& output) {
+  std::FILE* emptied = open_text_write(output.temporary.c_str());
+  const bool empty = emptied != nullptr && std::fclose(emptied) == 0;
+  if (!empty || !replace_output(output)) DeleteFileW(file_path(output.temporary.c_str()).c_str());
+}
+
 namespace {
 
 // The identity of the regular file that `file` is open on.
@@ -148,6 +245,8 @@ bool same_file(std::FILE* opened, const char* name) {
   CloseHandle(out_handle);
   return known && same_identity(in, out);
 }
+
+bool is_open_on(std::FILE* stream, const char* name) { return same_file(stream, name); }
 
 bool same_file(std::FILE* a, std::FILE* b) {
   BY_HANDLE_FILE_INFORMATION first{};

@@ -78,11 +78,13 @@ int argument_of(const Program<Settings>& program, const std::vector<int>& taken_
 // them, flushes and closes them and gives exit status 0. Any Error on the way
 // ends the run instead: the error line and the usage text on standard error,
 // the key wait where the program has one and the environment does not switch
-// it off, exit status 1. Nothing else of the run is undone.
+// it off, exit status 1. A named output written beside itself is left empty
+// in its place (abandon_streams); nothing else is undone.
 template <class Settings, class Work>
 int run_program(const Program<Settings>& program, int argc, char** argv, Work work) {
   const platform::Arguments arguments = platform::start_program(argc, argv);
   Settings settings{};
+  Streams streams;
   try {
     try {
       switch (requested(arguments.argc, arguments.argv, platform::windows_words)) {
@@ -107,7 +109,7 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
         settings.output_name = beside(settings.input_name, program.drop_extension);
         closing = closing_beside(settings.output_name, closing);
       }
-      Streams streams =
+      streams =
           open_streams(settings.input_name, settings.output_name, program.stream_message_capacity);
       Input in =
           make_input(streams.input, cut_message(program.stream_message_capacity,
@@ -124,6 +126,7 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
       throw Error("System memory is low");
     }
   } catch (const Error& error) {
+    abandon_streams(streams);
     write_error(program.name, program.version, error.what(), program.blank_line_after_error,
                 error.usage ? *error.usage : program.usage(settings));
     if (program.waits_for_key && !key_wait_switched_off()) {

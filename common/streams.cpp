@@ -41,13 +41,14 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
     }
     streams.input_label = input_name;
   }
+  // Standard output may be the table itself (`>>table` in the shell): the
+  // program would read back what it writes, or write over what it has not
+  // read yet, and with a named output the closing message would end up in
+  // the table.
+  if (platform::same_file(streams.input, stdout)) {
+    throw Error("Output file stdout is the input file");
+  }
   if (output_name.empty()) {
-    // Standard output may be the table itself (`>>table` in the shell): the
-    // program would read back what it writes, or write over what it has not
-    // read yet.
-    if (platform::same_file(streams.input, stdout)) {
-      throw Error("Output file stdout is the input file");
-    }
     streams.output = stdout;
     streams.output_is_stdout = true;
     streams.output_label = "stdout";
@@ -58,7 +59,14 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
     throw Error(cut_message(message_capacity, "Output file %s is the input file", output_name));
   }
   errno = 0;
-  streams.output = platform::open_text_write(output_name.c_str());
+  streams.stdout_is_output = platform::is_open_on(stdout, output_name.c_str());
+  if (streams.stdout_is_output) {
+    // Replacing the file would leave standard output on the old one.
+    streams.output = platform::open_text_write(output_name.c_str());
+  } else {
+    streams.replacement = platform::open_output(output_name.c_str());
+    streams.output = streams.replacement.file;
+  }
   if (streams.output == nullptr) {
     throw Error(with_reason(
         cut_message(message_capacity, "Can not create output file %s", output_name), errno));
@@ -72,15 +80,32 @@ void close_streams(Streams& streams, const std::string& closing_message,
   if (!streams.input_is_stdin) std::fclose(streams.input);
   const bool written = std::fflush(streams.output) == 0 && !std::ferror(streams.output);
   const bool closed = std::fclose(streams.output) == 0;
+  streams.output = nullptr;
   if (!written || !closed) {
     throw Error(
         cut_message(message_capacity, "Can not write output file %s", streams.output_label));
   }
-  if (streams.output_is_stdout) return;
+  if (!streams.replacement.temporary.empty()) {
+    const platform::OutputFile replacement = streams.replacement;
+    streams.replacement.temporary.clear();
+    if (!platform::replace_output(replacement)) {
+      throw Error(
+          cut_message(message_capacity, "Can not write output file %s", streams.output_label));
+    }
+  }
+  if (streams.output_is_stdout || streams.stdout_is_output) return;
   std::fputs(closing_message.c_str(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     throw Error("Can not write output file stdout");
   }
+}
+
+void abandon_streams(Streams& streams) noexcept {
+  if (streams.replacement.temporary.empty()) return;
+  if (streams.output != nullptr) std::fclose(streams.output);
+  streams.output = nullptr;
+  platform::leave_output_empty(streams.replacement);
+  streams.replacement.temporary.clear();
 }
 
 }  // namespace common

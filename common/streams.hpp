@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform.hpp"
+
 namespace common {
 
 struct Streams {
@@ -15,19 +17,36 @@ struct Streams {
   bool output_is_stdout = false;
   std::string input_label;   // the file name, or "stdin"
   std::string output_label;  // the file name, or "stdout"
+  // Standard output is the named output file itself (of=/dev/stdout, or the
+  // shell's `>NAME` with of=NAME): the closing message would land in it.
+  bool stdout_is_output = false;
+  // The new file that replaces the named output when the run completes; its
+  // `temporary` is empty when the output is written in place.
+  platform::OutputFile replacement;
 };
 
 // Opens the input `input_name` (standard input for "stdin" in any case; an
 // empty name is "No input file") and then the output `output_name` (standard
-// output when empty), refusing an output that is the input itself. Messages
-// naming a file are cut to `message_capacity` - 1 characters. Raises Error.
+// output when empty), refusing an output that is the input itself and a
+// standard output that is the input, whatever `output_name` says, before any
+// file is created. A named output is written beside itself and moved into
+// place when complete wherever the system allows (platform::open_output);
+// when standard output is that very file, in place. Messages naming a file
+// are cut to `message_capacity` - 1 characters. Raises Error.
 Streams open_streams(const std::string& input_name, const std::string& output_name,
                      std::size_t message_capacity);
 
 // Closes what `open_streams` opened, checking that the output was written
-// whole, and prints `closing_message` on standard output when the output went
-// to a named file. Raises Error ("Can not write output file ...").
+// whole, moves a new output file into place, and prints `closing_message` on
+// standard output when the output went to a named file that is not standard
+// output itself. Raises Error ("Can not write output file ...").
 void close_streams(Streams& streams, const std::string& closing_message,
                    std::size_t message_capacity);
+
+// After an error anywhere in the run: a named output written beside itself
+// is closed, emptied and moved into place, so that the named file exists and
+// is empty as one written in place is after an error before its first byte.
+// Nothing else is undone. Never fails; harmless when nothing was opened.
+void abandon_streams(Streams& streams) noexcept;
 
 }  // namespace common
