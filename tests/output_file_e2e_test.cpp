@@ -1,0 +1,426 @@
+// What becomes of a named output, for both programs: standard output that is
+// the output file itself gets no closing message, standard output that is the
+// input is refused whatever of= says, a regular file is replaced whole by a
+// new file written beside it (its mode, its links and what is left after an
+// error), and two runs writing one name at once leave one whole output.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+struct Program {
+  const char* name;
+  const char* variable;  // the environment variable that holds its command
+  const char* version;
+  bool blank_line_after_error;
+  const char* closing;
+  const char* options;              // given with every run, before the file names
+  std::string (*table)(int lines);  // a table the program converts, of about `lines` lines
+  const char* error_table;          // a table the program refuses once the output is open
+  const char* error_message;        // its message
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+std::string point_table(int lines) {
+  std::string table;
+  for (int i = 0; i < lines; ++i) table += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+  return table;
+}
+
+std::string grapher_table(int lines) {
+  std::string table = "Advanced Grapher table\ny=f(x)\nx y\n";
+  for (int i = 0; i < lines; ++i)
+    table += std::to_string(i) + "*10^-3 " + std::to_string(i % 7) + "\n";
+  return table;
+}
+
+const Program plotwright{"plotwright",
+                         "PLOTWRIGHT",
+                         "v0.09",
+                         true,
+                         "Script was created successfully\nThank you for using plotwright v0.09\n",
+                         "da=n",
+                         point_table,
+                         "1 2\n",
+                         "Amount of points must be two or greater"};
+// pairsift refuses nothing in a table; a folder given as the table fails to read.
+const Program pairsift{
+    "pairsift",
+    "PAIRSIFT",
+    "v0.01",
+    false,
+    "Table file was converted successfully\nThank you for using pairsift v0.01\n",
+    "",
+    grapher_table,
+    nullptr,
+    nullptr};
+
+struct Folder {
+  std::string dir = e2e::make_temp_dir();
+  Folder() = default;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ignored)) {
+      if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+      }
+    }
+    std::filesystem::remove_all(dir, ignored);
+  }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  // The names in the folder that begin with a dot: a new output left beside.
+  std::vector<std::string> hidden() const {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.') names.push_back(name);
+    }
+    return names;
+  }
+};
+
+// `script` run by sh in the folder, with the program's command as "$@" and
+// its options in $OPTIONS.
+e2e::RunResult shell(const Program& p, const Folder& f, const std::string& script,
+                     const std::vector<std::string>& prefix = {}) {
+  std::vector<std::string> cmd = prefix;
+  for (const std::string& word :
+       {std::string("sh"), std::string("-c"), script, std::string("sh")}) {
+    cmd.push_back(word);
+  }
+  for (const std::string& word : e2e::program_command(p.variable)) cmd.push_back(word);
+  e2e::RunRequest request;
+  request.cwd = f.dir;
+  request.env = {std::string("OPTIONS=") + p.options};
+  return e2e::run_program(cmd, request);
+}
+
+std::string error_text(const Program& p, const std::string& message) {
+  Folder f;
+  const std::string none = shell(p, f, "\"$@\"").err;
+  const std::string first = std::string(p.name) + " " + p.version + " error: No input file\n";
+  EXPECT_EQ(none.compare(0, first.size(), first), 0) << none;
+  return std::string(p.name) + " " + p.version + " error: " + message + "\n" +
+         none.substr(first.size());
+}
+
+// What the program writes to a new file of.txt from in.txt holding `table`.
+std::string plain_output(const Program& p, const std::string& table) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), table);
+  const e2e::RunResult r = shell(p, f, "\"$@\" $OPTIONS if=in.txt of=of.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, p.closing);
+  return e2e::mask_time(e2e::read_text_file(f.path("of.txt")));
+}
+
+ino_t inode(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+class OutputFile : public testing::TestWithParam<Program> {};
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, OutputFile, testing::Values(plotwright, pairsift),
+                         [](const testing::TestParamInfo<Program>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// Standard output that is the named output file, by whatever name or
+// redirection, gets the output and nothing after it: the file is the same as
+// with of= alone. Any other standard output gets the closing message.
+TEST_P(OutputFile, StandardOutputThatIsTheOutputGetsNoClosingMessage) {
+  if (e2e::on_wine()) GTEST_SKIP() << "POSIX names of standard output and shell redirections";
+  const Program& p = GetParam();
+  const std::string table = p.table(3);
+  const std::string expected = plain_output(p, table);
+  const struct {
+    const char* name;
+    const char* script;  // after "$@" $OPTIONS if=in.txt
+    bool closing;        // the closing message goes to other.txt
+  } cases[] = {
+      {"dev_stdout_to_a_file", "of=/dev/stdout >out.txt", false},
+      {"dev_stdout_appended", "of=/dev/stdout >>out.txt", false},
+      {"dev_stdout_into_a_pipe", "of=/dev/stdout | cat >out.txt", false},
+      {"proc_fd_1", "of=/proc/self/fd/1 >out.txt", false},
+      {"dev_fd_1", "of=/dev/fd/1 >out.txt", false},
+      {"the_same_name", "of=out.txt >out.txt", false},
+      {"the_same_name_appended", "of=out.txt >>out.txt", false},
+      {"the_same_name_read_and_written", "of=out.txt 1<>out.txt", false},
+      {"a_symbolic_link_to_it", "of=symlink.txt >out.txt", false},
+      {"a_hard_link_to_it", "of=hardlink.txt >out.txt", false},
+      {"another_file", "of=out.txt >other.txt", true},
+      {"a_pipe_to_another_file", "of=out.txt | cat >other.txt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), table);
+    e2e::write_file(f.path("out.txt"),
+                    "an older output, longer than the new one " + std::string(2000, 'x') + "\n");
+    ASSERT_EQ(symlink("out.txt", f.path("symlink.txt").c_str()), 0);
+    ASSERT_EQ(link(f.path("out.txt").c_str(), f.path("hardlink.txt").c_str()), 0);
+    const e2e::RunResult r = shell(p, f, std::string("\"$@\" $OPTIONS if=in.txt ") + c.script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(e2e::mask_time(e2e::read_text_file(f.path("out.txt"))), expected);
+    if (c.closing) {
+      EXPECT_EQ(e2e::read_text_file(f.path("other.txt")), p.closing);
+    }
+    EXPECT_EQ(f.hidden(), std::vector<std::string>{});
+  }
+}
+
+// Standard output on the table is refused as well when of= names another
+// file, before that file is created: the closing message would land in the
+// table.
+TEST_P(OutputFile, StandardOutputThatIsTheInputIsRefusedWhateverOfSays) {
+  if (e2e::on_wine()) GTEST_SKIP() << "shell redirections onto a file of known identity";
+  const Program& p = GetParam();
+  const std::string table = p.table(3);
+  const std::string refused = error_text(p, "Output file stdout is the input file");
+  const char* cases[] = {
+      "if=in.txt of=x.txt >>in.txt",           "if=in.txt of=x.txt 1<>in.txt",
+      "if=in.txt of=/dev/null >>in.txt",       "if=stdin of=x.txt <in.txt >>in.txt",
+      "if=in.txt of=x.txt >>hardlink.txt",     "if=symlink.txt of=x.txt 1<>in.txt",
+      "if=in.txt of=x.txt >>in.txt x=unknown",  // an option error on the right comes first
+  };
+  for (const char* script : cases) {
+    SCOPED_TRACE(script);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), table);
+    ASSERT_EQ(symlink("in.txt", f.path("symlink.txt").c_str()), 0);
+    ASSERT_EQ(link(f.path("in.txt").c_str(), f.path("hardlink.txt").c_str()), 0);
+    const e2e::RunResult r = shell(p, f, std::string("\"$@\" $OPTIONS ") + script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    if (std::string(script).find("unknown") != std::string::npos) {
+      EXPECT_EQ(r.err, error_text(p, "Unknown option x=unknown"));
+    } else {
+      EXPECT_EQ(r.err, refused);
+    }
+    EXPECT_EQ(e2e::read_file(f.path("in.txt")), table);
+    EXPECT_FALSE(e2e::file_exists(f.path("x.txt")));
+  }
+}
+
+// Permissions: root writes every file, so as root the program is run as the
+// user nobody (setpriv) where that user can reach the program.
+std::vector<std::string> as_nobody(const Program& p, const Folder& f, std::string& why_not) {
+  if (geteuid() != 0) return {};
+  const std::vector<std::string> prefix{"setpriv", "--reuid=65534", "--regid=65534",
+                                        "--clear-groups"};
+  chmod(f.dir.c_str(), 0777);
+  const e2e::RunResult probe = shell(p, f, "\"$@\"", prefix);
+  if (probe.status != 1 || probe.err.find("No input file") == std::string::npos) {
+    why_not = "setpriv can not run the program as the user nobody: " + probe.err.substr(0, 200);
+  }
+  return prefix;
+}
+
+// Where the output is replaced by a new file and where it is written in
+// place, what mode it gets, where a link leads afterwards, and what is
+// refused. Nothing is left beside the output.
+TEST_P(OutputFile, IsReplacedWholeOrWrittenInPlace) {
+  if (e2e::on_wine()) GTEST_SKIP() << "POSIX modes, links and permissions";
+  const Program& p = GetParam();
+  const std::string table = p.table(3);
+  const std::string expected = plain_output(p, table);
+  enum Way { replaced, in_place, refused };
+  const struct {
+    const char* name;
+    const char* setup;       // shell commands before the run
+    const char* before_run;  // shell commands in the run's own shell, before it
+    const char* output;
+    Way way;
+    const char* file;  // the file that holds the output afterwards
+    mode_t mode;       // its mode; 0: not looked at
+    bool as_nobody;    // run as a user without rights of its own
+  } cases[] = {
+      {"a_new_file_gets_the_mode_of_a_create", ":", "umask 027", "out.txt", replaced, "out.txt",
+       0640, false},
+      {"a_new_file_under_another_umask", ":", "umask 002", "out.txt", replaced, "out.txt", 0664,
+       false},
+      {"an_existing_file_keeps_its_mode", "echo old >out.txt; chmod 604 out.txt", ":", "out.txt",
+       replaced, "out.txt", 0604, false},
+      {"an_executable_file_keeps_its_mode", "echo old >out.txt; chmod 750 out.txt", ":", "out.txt",
+       replaced, "out.txt", 0750, false},
+      {"in_a_folder", "mkdir sub; echo old >sub/out.txt", ":", "sub/out.txt", replaced,
+       "sub/out.txt", 0, false},
+      {"a_symbolic_link_keeps_pointing_at_its_file",
+       "mkdir sub; echo old >sub/real.txt; chmod 640 sub/real.txt; ln -s sub/real.txt out.txt", ":",
+       "out.txt", replaced, "sub/real.txt", 0640, false},
+      {"a_chain_of_links", "echo old >real.txt; ln -s real.txt one; ln -s one out.txt", ":",
+       "out.txt", replaced, "real.txt", 0, false},
+      {"a_link_to_no_file_creates_its_file", "mkdir sub; ln -s sub/new.txt out.txt", ":", "out.txt",
+       replaced, "sub/new.txt", 0, false},
+      {"a_file_of_two_links_is_written_in_place", "echo old >out.txt; ln out.txt other.txt", ":",
+       "out.txt", in_place, "other.txt", 0, false},
+      {"a_named_pipe_is_written_in_place", "mkfifo out.txt", "cat out.txt >copy.txt &", "out.txt",
+       in_place, "copy.txt", 0, false},
+      {"a_folder_without_rights_is_written_in_place",
+       "mkdir sub; echo old >sub/out.txt; chmod 666 sub/out.txt; chmod 555 sub", ":", "sub/out.txt",
+       in_place, "sub/out.txt", 0666, true},
+      {"a_read_only_file_is_refused", "echo old >out.txt; chmod 444 out.txt", ":", "out.txt",
+       refused, "out.txt", 0444, true},
+      {"a_new_file_in_a_folder_without_rights_is_refused", "mkdir sub; chmod 555 sub", ":",
+       "sub/out.txt", refused, "", 0, true},
+      {"a_folder_is_refused", "mkdir out.txt", ":", "out.txt", refused, "", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    std::vector<std::string> prefix;
+    if (c.as_nobody) {
+      std::string why_not;
+      prefix = as_nobody(p, f, why_not);
+      if (!why_not.empty()) {
+        std::cout << "skipped: " << why_not << "\n";
+        continue;
+      }
+    }
+    e2e::write_file(f.path("in.txt"), table);
+    chmod(f.path("in.txt").c_str(), 0644);
+    ASSERT_EQ(shell(p, f, c.setup).status, 0);
+    const ino_t before = inode(f.path(c.file));
+    const e2e::RunResult r =
+        shell(p, f,
+              std::string(c.before_run) + "\n\"$@\" $OPTIONS if=in.txt of=" + c.output +
+                  "; s=$?; wait; exit $s",
+              prefix);
+    if (c.way == refused) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, error_text(p, std::string("Can not create output file ") + c.output));
+      if (*c.file) {
+        EXPECT_EQ(e2e::read_file(f.path(c.file)), "old\n");
+      }
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, p.closing);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(e2e::mask_time(e2e::read_text_file(f.path(c.file))), expected);
+      if (c.way == in_place && before != 0) {
+        EXPECT_EQ(inode(f.path(c.file)), before);
+      }
+      if (c.way == replaced && before != 0) {
+        EXPECT_NE(inode(f.path(c.file)), before);
+      }
+    }
+    struct stat st {};
+    if (c.mode != 0) {
+      ASSERT_EQ(stat(f.path(c.file).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << (st.st_mode & 07777);
+    }
+    const bool is_link = lstat(f.path(c.output).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    EXPECT_EQ(is_link, std::string(c.setup).find("ln -s") != std::string::npos);
+    EXPECT_EQ(f.hidden(), std::vector<std::string>{});
+  }
+}
+
+// An error once the output is open leaves the named output empty, whether it
+// existed or not, and removes the file written beside it.
+TEST_P(OutputFile, AnErrorLeavesTheOutputEmptyAndNothingBeside) {
+  const Program& p = GetParam();
+  struct Case {
+    const char* name;
+    const char* setup;
+    const char* output;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"a_new_file", ":", "out.txt", "out.txt"},
+      {"an_existing_file", "echo an older output >out.txt", "out.txt", "out.txt"},
+      {"through_a_link", "mkdir sub; echo old >sub/real.txt; ln -s sub/real.txt out.txt", "out.txt",
+       "sub/real.txt"},
+  };
+  const struct {
+    const char* input;
+    const char* message;
+  } errors[] = {
+      {"folder", "Can not read input file folder"},
+      {p.error_table ? "bad.txt" : nullptr, p.error_message},
+  };
+  for (const auto& c : cases) {
+    for (const auto& e : errors) {
+      if (e.input == nullptr) continue;
+      // Wine opens no folder as a file, and links are POSIX ones.
+      if (e2e::on_wine() && (std::string(e.input) == "folder" || *c.setup != ':')) continue;
+      SCOPED_TRACE(std::string(c.name) + " " + e.input);
+      Folder f;
+      ASSERT_EQ(shell(p, f, std::string("mkdir folder; ") + c.setup).status, 0);
+      if (p.error_table) e2e::write_file(f.path("bad.txt"), p.error_table);
+      const e2e::RunResult r =
+          shell(p, f, std::string("\"$@\" $OPTIONS if=") + e.input + " of=" + c.output);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, error_text(p, e.message));
+      EXPECT_TRUE(e2e::file_exists(f.path(c.file)));
+      EXPECT_EQ(e2e::read_file(f.path(c.file)), "");
+      EXPECT_EQ(f.hidden(), std::vector<std::string>{});
+    }
+  }
+}
+
+// A run ended half way by a kill leaves the older output whole; only the new
+// file beside it, under its documented name, shows that a run was cut short.
+TEST_P(OutputFile, ARunKilledHalfWayLeavesTheOlderOutputWhole) {
+  if (e2e::on_wine()) GTEST_SKIP() << "POSIX signals";
+  const Program& p = GetParam();
+  Folder f;
+  e2e::write_file(f.path("in.txt"), p.table(200000));
+  e2e::write_file(f.path("out.txt"), "an older output\n");
+  // The table never ends, so the program is still reading when it is killed.
+  const e2e::RunResult r =
+      shell(p, f,
+            "{ cat in.txt; sleep 3; } 2>/dev/null | \"$@\" $OPTIONS if=stdin of=out.txt & sleep 1; "
+            "kill -9 $!; "
+            "wait $!; echo $?; ls -A");
+  EXPECT_EQ(r.out.substr(0, 4), "137\n");
+  EXPECT_EQ(e2e::read_file(f.path("out.txt")), "an older output\n");
+  const std::vector<std::string> left = f.hidden();
+  ASSERT_EQ(left.size(), 1u) << r.out;
+  EXPECT_EQ(left[0].substr(0, 13), ".out.txt.tmp-");
+  EXPECT_EQ(left[0].size(), 19u);
+}
+
+// Two runs writing one name at once, a large table and a small one, many
+// times over: the output is always one of the two whole outputs.
+TEST_P(OutputFile, TwoRunsAtOnceLeaveOneWholeOutput) {
+  const Program& p = GetParam();
+  const std::string big = p.table(100000);
+  const std::string small = p.table(3);
+  const std::string big_output = plain_output(p, big);
+  const std::string small_output = plain_output(p, small);
+  Folder f;
+  e2e::write_file(f.path("big.txt"), big);
+  e2e::write_file(f.path("small.txt"), small);
+  const int rounds = e2e::on_wine() ? 4 : 24;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE(round);
+    const e2e::RunResult r = shell(p, f,
+                                   "\"$@\" $OPTIONS if=big.txt of=s.txt >/dev/null & "
+                                   "\"$@\" $OPTIONS if=small.txt of=s.txt >/dev/null; a=$?; "
+                                   "wait $!; echo $a $?");
+    EXPECT_EQ(r.out, "0 0\n") << r.err;
+    const std::string got = e2e::mask_time(e2e::read_text_file(f.path("s.txt")));
+    EXPECT_EQ(got.find('\0'), std::string::npos);
+    EXPECT_TRUE(got == big_output || got == small_output) << got.size();
+    EXPECT_EQ(f.hidden(), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
