@@ -1,6 +1,8 @@
 #include "table_converter.hpp"
 
 #include <array>
+#include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -79,6 +81,71 @@ bool scan_int(const char* p, int& value, const char*& end) {
   return true;
 }
 
+// The number at `start` (as "%lf" took it, up to `end`) times 10 to the
+// power of `exponent`, correctly rounded: the decimal text of the number with
+// the exponent worked into its own, read as strtod reads it, so that digits
+// beyond the range of a double on their own ("1e400*10^-400") count too. An
+// infinity or not a number stays what it is, and a hexadecimal number is
+// taken by the exact decimal digits of its value.
+double exact_scaled(const char* start, const char* end, double number, int exponent,
+                    std::string& scratch) {
+  while (is_space(*start)) ++start;
+  std::array<char, 800> digits{};
+  const char* p = start;
+  const char* stop = end;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const bool hexadecimal = p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+  // "inf" and "nan" have no digits; neither has a hexadecimal number too
+  // large for a double.
+  if (!common::is_digit(static_cast<unsigned char>(*p)) && *p != '.') return number;
+  if (hexadecimal && !std::isfinite(number)) return number;
+  if (hexadecimal) {
+    // A double's exact value has at most 767 significant digits.
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                       std::fabs(number), std::chars_format::scientific, 767);
+    p = digits.data();
+    stop = written.ptr;
+  }
+  scratch.clear();
+  if (negative) scratch += '-';
+  for (; p != stop && *p != 'e' && *p != 'E'; ++p) scratch += *p;
+  // The number's own exponent, held where no table's digits could bring the
+  // value back into range.
+  constexpr long long far = 1000000000000000LL;
+  long long own = 0;
+  if (p != stop) {
+    ++p;
+    const bool own_negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    for (; p != stop && common::is_digit(static_cast<unsigned char>(*p)); ++p) {
+      if (own < far) own = own * 10 + (*p - '0');
+    }
+    if (own_negative) own = -own;
+  }
+  scratch += 'e';
+  scratch += std::to_string(own + exponent);
+  double value = 0.0;
+  common::convert_collected(scratch, value);
+  return value;
+}
+
+// The power times the number, as the conversion has always worked it out,
+// where that gives the value; where the power or the product leaves the range
+// of normal doubles, the correctly rounded value instead (exact_scaled): the
+// product would be an infinity, zero or not a number for a value that a
+// double holds, or a zero for one that is not zero. A zero number written as
+// such gives its zero either way.
+double scaled_value(const char* start, const char* end, double number, int exponent,
+                    std::string& scratch) {
+  const double power = power_of_ten(exponent);
+  const double product = power * number;
+  const bool power_in_range = std::isfinite(power) && power >= DBL_MIN;
+  const bool product_in_range = std::isfinite(product) && std::fabs(product) >= DBL_MIN;
+  if (power_in_range && product_in_range) return product;
+  return exact_scaled(start, end, number, exponent, scratch);
+}
+
 struct Scaled {
   double value;
   // Past the characters looked at from the text's start: within a token, these
@@ -93,6 +160,7 @@ Scaled scaled_number(const char* text, bool within_token, bool padded, std::stri
   common::CharSource source{text, padded};
   double number = 0.0;
   if (!common::scan_lf(source, number, scratch)) return {0.0, text};
+  const char* const number_end = source.next;
   // The suffix counts wherever it stands in the text, also past other
   // characters after the number ("2.5abc*10^2" is 250). No character of the
   // number can begin one, so the search starts behind it.
@@ -115,7 +183,7 @@ Scaled scaled_number(const char* text, bool within_token, bool padded, std::stri
     while (is_space(*after)) ++after;
     scan_int(after, exponent, end);
   }
-  return {power_of_ten(exponent) * number, end};
+  return {scaled_value(text, number_end, number, exponent, scratch), end};
 }
 
 // The remainder of a line as line_remainder finds it, when the characters

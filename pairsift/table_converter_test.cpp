@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -16,12 +19,53 @@
 namespace pairsift {
 namespace {
 
+// strtod's value of the number text `number` ("%lf" syntax, the characters
+// that sscanf took) times 10^`exponent`: the exponent added to the text's own.
+// A hexadecimal number goes by the exact decimal digits of its value.
+double strtod_scaled(std::string number, double value, int exponent) {
+  const std::size_t start = number.find_first_not_of(" \t\n\v\f\r");
+  number.erase(0, start);
+  const bool negative = number[0] == '-';
+  const std::size_t digits = number[0] == '-' || number[0] == '+' ? 1 : 0;
+  if (std::isalpha(static_cast<unsigned char>(number[digits]))) return value;  // inf, nan
+  if (number.compare(digits, 2, "0x") == 0 || number.compare(digits, 2, "0X") == 0) {
+    if (!std::isfinite(value)) return value;
+    char exact[1000];
+    std::snprintf(exact, sizeof exact, "%s%.767e", negative ? "-" : "", std::fabs(value));
+    number = exact;
+  }
+  const std::size_t e = number.find_first_of("eE");
+  long long own = 0;
+  if (e != std::string::npos) {
+    own = std::strtoll(number.c_str() + e + 1, nullptr, 10);  // 0 without digits
+    if (own > 1000000000000000LL) own = 1000000000000000LL;
+    if (own < -1000000000000000LL) own = -1000000000000000LL;
+    number.erase(e);
+  }
+  const std::string text = number + "e" + std::to_string(own + exponent);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// The product of the power and the number, where the power is a normal
+// double and the product too; elsewhere the correctly rounded value.
+double scaled_by_rule(const std::string& number_text, double number, int exponent) {
+  const double power = std::pow(10.0, exponent);
+  const double product = power * number;
+  if (std::isfinite(power) && power >= DBL_MIN && std::isfinite(product) &&
+      std::fabs(product) >= DBL_MIN) {
+    return product;
+  }
+  return strtod_scaled(number_text, number, exponent);
+}
+
 // What the C library's formatted input makes of a text: the number as "%lf "
-// reads it, the exponent after the first "*10^" as "(%d)" or "%d " reads it.
-// Only for exponents that fit an int, where the library's result is defined.
+// reads it, the exponent after the first "*10^" as "(%d)" or "%d " reads it,
+// scaled as scaled_by_rule says. Only for exponents that fit an int, where the
+// library's result is defined.
 double library_scaled_number(const char* text) {
   double number = 0.0;
-  if (std::sscanf(text, "%lf ", &number) != 1) return 0.0;
+  int taken = 0;
+  if (std::sscanf(text, "%lf%n", &number, &taken) != 1) return 0.0;
   const char* at = std::strstr(text, "*10^");
   if (at == nullptr) return number;
   int exponent = 1;
@@ -30,7 +74,7 @@ double library_scaled_number(const char* text) {
   } else {
     std::sscanf(at + 4, "%d ", &exponent);
   }
-  return std::pow(10.0, exponent) * number;
+  return scaled_by_rule(std::string(text, static_cast<std::size_t>(taken)), number, exponent);
 }
 
 // The same bits, or both not a number.
@@ -116,8 +160,80 @@ TEST(ParseScaledNumber, GivesTheValueOfEachCase) {
   }
 }
 
-TEST(ParseScaledNumber, ZeroTimesAnInfinitePowerIsNotANumber) {
-  EXPECT_TRUE(std::isnan(parse_scaled_number("0*10^99999999999")));
+// Where the power of ten or the product leaves the normal doubles, the value
+// is the decimal number correctly rounded, as strtod reads it; everywhere else
+// the product stays, also where it is a last digit away from strtod.
+TEST(ParseScaledNumber, WorksOutValuesBeyondThePowerAsStrtodReadsThem) {
+  const struct {
+    const char* text;
+    const char* decimal;  // what strtod reads for the same value; empty: the product stays
+  } cases[] = {
+      {"0.001*10^311", "1e308"},        // the power is infinite
+      {"-0.001*10^(311)", "-1e308"},
+      {"1000*10^-326", "1e-323"},       // the power is zero
+      {"5*10^-310", "5e-310"},          // the power is subnormal
+      {"1e-300*10^600", "1e300"},       // the power is infinite, the value far inside
+      {"1e300*10^-600", "1e-300"},      // the power is zero
+      {"0.5e-307*10^-1", "0.5e-308"},   // the product is subnormal
+      {"12345e-320*10^-3", "12345e-323"},
+      {"9e307*10^1", "9e308"},          // the product is infinite: so is the value
+      {"-9e307*10^1", "-9e308"},
+      {"1e-200*10^-200", "1e-400"},     // the product is zero: so is the value
+      {"1*10^400", "1e400"},
+      {"1*10^-400", "1e-400"},
+      {"0*10^400", "0"},                // zero stays zero, with its sign
+      {"-0*10^400", "-0"},
+      {"0*10^99999999999", "0"},
+      {"0*10^-400", "0"},
+      {"0x1p-1074*10^2", "4.9406564584124654e-322"},  // a hexadecimal number: its exact value
+      {"0x1p1000*10^-400", "1.0715086071862673e-99"},
+      {"1e-400*10^400", "1"},           // the number alone is 0, the value is not
+      {"1e400*10^-400", "1"},
+      {"1e310*10^-10", "1e300"},        // the product is infinite, the value is not
+      {"1e-400*10^100", "1e-300"},      // the product is zero, the value is not
+      {"inf*10^-400", "inf"},           // an infinity stays one
+      {"-infinity*10^400", "-inf"},
+      {"nan*10^400", "nan"},
+      {"1.5*10^3", ""},
+      {"1.000045*10^-9", ""},           // a last digit away from strtod's 1.000045e-9
+      {"3*10^-2", ""},
+      {"1e-300*10^-7", ""},             // 1e-307 is a normal double
+      {"1e300*10^8", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const double got = parse_scaled_number(c.text);
+    if (*c.decimal) {
+      const double expected = std::strtod(c.decimal, nullptr);
+      EXPECT_TRUE(same_value(got, expected)) << got << " " << expected;
+    } else {
+      double number = 0.0;
+      int exponent = 0;
+      ASSERT_EQ(std::sscanf(c.text, "%lf*10^%d", &number, &exponent), 2);
+      EXPECT_TRUE(same_value(got, std::pow(10.0, exponent) * number));
+    }
+  }
+  // The kept product is not what strtod would give.
+  EXPECT_FALSE(same_value(parse_scaled_number("1.000045*10^-9"), std::strtod("1.000045e-9", nullptr)));
+}
+
+// Numbers and exponents around the edges of the doubles, against the product
+// and strtod by the same rule.
+TEST(ParseScaledNumber, AgreesWithStrtodAroundTheEdgesOfTheDoubles) {
+  std::mt19937 random(20261225u);
+  static const char* const mantissas[] = {"1", "0.001", "1000", "9.99", "123456789012345678901",
+                                          "0.000000000000000000000001234", "7e-300", "7e300",
+                                          "-2.5", "0", "-0", "0x1.8p3", "4.9e-324", "1.7976931348623157e308",
+                                          "2.2250738585072014e-308", "1e", "1e+"};
+  for (int i = 0; i < 50000; ++i) {
+    std::string text = mantissas[random() % (sizeof mantissas / sizeof mantissas[0])];
+    if (random() % 2 == 0) text += std::to_string(random() % 1000);
+    const int exponent = static_cast<int>(random() % 1500) - 750;
+    text += random() % 2 == 0 ? "*10^" + std::to_string(exponent)
+                              : "*10^(" + std::to_string(exponent) + ")";
+    ASSERT_TRUE(same_value(parse_scaled_number(text.c_str()), library_scaled_number(text.c_str())))
+        << "text \"" << text << "\"";
+  }
 }
 
 TEST(ParseScaledNumber, AgreesWithTheLibraryWhereTheExponentFitsAnInt) {
