@@ -6,9 +6,15 @@
 // every other line giving "%g  %g\n" of x, the line's first token, and y, the
 // text after its first blank and the blanks that follow, each read as sscanf
 // reads "%lf" and scaled by 10 to the power of the integer after the first
-// "*10^" (or "*10^("), as strtol reads it, held to the range of an int.
+// "*10^" (or "*10^("), as strtol reads it, held to the range of an int:
+// pow(10, exponent) times the number, or, where the power is infinite, zero
+// or subnormal or the product is not a finite normal double, strtod's value
+// of the number's decimal text with the exponent added to its own (the exact
+// decimal digits of a hexadecimal number's value).
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -26,9 +32,34 @@ using fuzz_support::check;
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// strtod's value of the number text `number` times 10^`exponent`.
+double strtod_scaled(std::string number, double value, int exponent) {
+  number.erase(0, number.find_first_not_of(" \t\n\v\f\r"));
+  const bool negative = number[0] == '-';
+  const std::size_t digits = number[0] == '-' || number[0] == '+' ? 1 : 0;
+  if (std::isalpha(static_cast<unsigned char>(number[digits]))) return value;  // inf, nan
+  if (number.compare(digits, 2, "0x") == 0 || number.compare(digits, 2, "0X") == 0) {
+    if (!std::isfinite(value)) return value;
+    char exact[1000];
+    std::snprintf(exact, sizeof exact, "%s%.767e", negative ? "-" : "", std::fabs(value));
+    number = exact;
+  }
+  const std::size_t e = number.find_first_of("eE");
+  long long own = 0;
+  if (e != std::string::npos) {
+    errno = 0;
+    own = std::clamp(std::strtoll(number.c_str() + e + 1, nullptr, 10), -1000000000000000LL,
+                     1000000000000000LL);
+    number.erase(e);
+  }
+  const std::string text = number + "e" + std::to_string(own + exponent);
+  return std::strtod(text.c_str(), nullptr);
+}
+
 double scaled_number(const char* text) {
   double number = 0.0;
-  if (std::sscanf(text, "%lf", &number) != 1) return 0.0;
+  int taken = 0;
+  if (std::sscanf(text, "%lf%n", &number, &taken) != 1) return 0.0;
   const char* at = std::strstr(text, "*10^");
   if (at == nullptr) return number;
   const char* after = at + 4;
@@ -38,7 +69,13 @@ double scaled_number(const char* text) {
   const long long value = std::strtoll(after, &end, 10);
   int exponent = 1;
   if (end != after) exponent = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-  return std::pow(10.0, exponent) * number;
+  const double power = std::pow(10.0, exponent);
+  const double product = power * number;
+  if (std::isfinite(power) && power >= DBL_MIN && std::isfinite(product) &&
+      std::fabs(product) >= DBL_MIN) {
+    return product;
+  }
+  return strtod_scaled(std::string(text, static_cast<std::size_t>(taken)), number, exponent);
 }
 
 // The output line for one input line (its line end included), or nothing.
