@@ -168,36 +168,36 @@ TEST(ParseScaledNumber, WorksOutValuesBeyondThePowerAsStrtodReadsThem) {
     const char* text;
     const char* decimal;  // what strtod reads for the same value; empty: the product stays
   } cases[] = {
-      {"0.001*10^311", "1e308"},        // the power is infinite
+      {"0.001*10^311", "1e308"},  // the power is infinite
       {"-0.001*10^(311)", "-1e308"},
-      {"1000*10^-326", "1e-323"},       // the power is zero
-      {"5*10^-310", "5e-310"},          // the power is subnormal
-      {"1e-300*10^600", "1e300"},       // the power is infinite, the value far inside
-      {"1e300*10^-600", "1e-300"},      // the power is zero
-      {"0.5e-307*10^-1", "0.5e-308"},   // the product is subnormal
+      {"1000*10^-326", "1e-323"},      // the power is zero
+      {"5*10^-310", "5e-310"},         // the power is subnormal
+      {"1e-300*10^600", "1e300"},      // the power is infinite, the value far inside
+      {"1e300*10^-600", "1e-300"},     // the power is zero
+      {"0.5e-307*10^-1", "0.5e-308"},  // the product is subnormal
       {"12345e-320*10^-3", "12345e-323"},
-      {"9e307*10^1", "9e308"},          // the product is infinite: so is the value
+      {"9e307*10^1", "9e308"},  // the product is infinite: so is the value
       {"-9e307*10^1", "-9e308"},
-      {"1e-200*10^-200", "1e-400"},     // the product is zero: so is the value
+      {"1e-200*10^-200", "1e-400"},  // the product is zero: so is the value
       {"1*10^400", "1e400"},
       {"1*10^-400", "1e-400"},
-      {"0*10^400", "0"},                // zero stays zero, with its sign
+      {"0*10^400", "0"},  // zero stays zero, with its sign
       {"-0*10^400", "-0"},
       {"0*10^99999999999", "0"},
       {"0*10^-400", "0"},
       {"0x1p-1074*10^2", "4.9406564584124654e-322"},  // a hexadecimal number: its exact value
       {"0x1p1000*10^-400", "1.0715086071862673e-99"},
-      {"1e-400*10^400", "1"},           // the number alone is 0, the value is not
+      {"1e-400*10^400", "1"},  // the number alone is 0, the value is not
       {"1e400*10^-400", "1"},
-      {"1e310*10^-10", "1e300"},        // the product is infinite, the value is not
-      {"1e-400*10^100", "1e-300"},      // the product is zero, the value is not
-      {"inf*10^-400", "inf"},           // an infinity stays one
+      {"1e310*10^-10", "1e300"},    // the product is infinite, the value is not
+      {"1e-400*10^100", "1e-300"},  // the product is zero, the value is not
+      {"inf*10^-400", "inf"},       // an infinity stays one
       {"-infinity*10^400", "-inf"},
       {"nan*10^400", "nan"},
       {"1.5*10^3", ""},
-      {"1.000045*10^-9", ""},           // a last digit away from strtod's 1.000045e-9
+      {"1.000045*10^-9", ""},  // a last digit away from strtod's 1.000045e-9
       {"3*10^-2", ""},
-      {"1e-300*10^-7", ""},             // 1e-307 is a normal double
+      {"1e-300*10^-7", ""},  // 1e-307 is a normal double
       {"1e300*10^8", ""},
   };
   for (const auto& c : cases) {
@@ -214,17 +214,31 @@ TEST(ParseScaledNumber, WorksOutValuesBeyondThePowerAsStrtodReadsThem) {
     }
   }
   // The kept product is not what strtod would give.
-  EXPECT_FALSE(same_value(parse_scaled_number("1.000045*10^-9"), std::strtod("1.000045e-9", nullptr)));
+  EXPECT_FALSE(
+      same_value(parse_scaled_number("1.000045*10^-9"), std::strtod("1.000045e-9", nullptr)));
 }
 
 // Numbers and exponents around the edges of the doubles, against the product
 // and strtod by the same rule.
 TEST(ParseScaledNumber, AgreesWithStrtodAroundTheEdgesOfTheDoubles) {
   std::mt19937 random(20261225u);
-  static const char* const mantissas[] = {"1", "0.001", "1000", "9.99", "123456789012345678901",
-                                          "0.000000000000000000000001234", "7e-300", "7e300",
-                                          "-2.5", "0", "-0", "0x1.8p3", "4.9e-324", "1.7976931348623157e308",
-                                          "2.2250738585072014e-308", "1e", "1e+"};
+  static const char* const mantissas[] = {"1",
+                                          "0.001",
+                                          "1000",
+                                          "9.99",
+                                          "123456789012345678901",
+                                          "0.000000000000000000000001234",
+                                          "7e-300",
+                                          "7e300",
+                                          "-2.5",
+                                          "0",
+                                          "-0",
+                                          "0x1.8p3",
+                                          "4.9e-324",
+                                          "1.7976931348623157e308",
+                                          "2.2250738585072014e-308",
+                                          "1e",
+                                          "1e+"};
   for (int i = 0; i < 50000; ++i) {
     std::string text = mantissas[random() % (sizeof mantissas / sizeof mantissas[0])];
     if (random() % 2 == 0) text += std::to_string(random() % 1000);
