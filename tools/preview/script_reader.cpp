@@ -303,9 +303,11 @@ bool read_osnap(Cursor& cursor, ScriptReading& reading, const Position& at) {
 bool read_points(Cursor& cursor, ScriptReading& reading, Command command, const Position& at) {
   const std::string what = std::string(command_name(command)) + " point";
   std::vector<Vertex> points;
+  // A polyline, like a line, needs a second point to become an object.
   const auto keep = [&]() {
-    if (command == Command::pline && !points.empty()) reading.polylines.push_back({points, at});
-    if (command == Command::line && points.size() >= 2) reading.lines.push_back({points, at});
+    if (points.size() < 2) return;
+    if (command == Command::pline) reading.polylines.push_back({points, at});
+    if (command == Command::line) reading.lines.push_back({points, at});
   };
   while (true) {
     const Input input = next_input(cursor);
@@ -318,10 +320,14 @@ bool read_points(Cursor& cursor, ScriptReading& reading, Command command, const 
       keep();
       if (command == Command::pline && points.empty()) {
         add_anomaly(reading, AnomalyKind::empty_polyline, at, "pline ended without a vertex");
-      } else if (command == Command::line && points.size() < 2) {
+      } else if (command == Command::line && points.empty()) {
         add_anomaly(reading, AnomalyKind::short_line, at,
-                    "line ended with " + std::to_string(points.size()) +
-                        (points.size() == 1 ? " point" : " points") + " and draws nothing");
+                    "line ended with 0 points and draws nothing");
+      } else if (points.size() == 1) {
+        // The plot writer leaves a piece of one point inside the window as
+        // such on purpose: worth telling, no fault.
+        reading.notes.push_back(
+            {at, std::string(command_name(command)) + " of a single point draws nothing"});
       }
       return true;
     }
@@ -471,6 +477,10 @@ ScriptReading read_script(std::string_view text) {
   ScriptReading reading;
   Cursor cursor{text};
   Command last = Command::none;
+  // What an error of the plot writer leaves: no script at all.
+  if (text.empty()) {
+    add_anomaly(reading, AnomalyKind::empty_script, {}, "the script is empty and draws nothing");
+  }
   while (true) {
     const Input input = next_input(cursor);
     if (input.at_end) break;
@@ -546,6 +556,8 @@ std::string_view anomaly_kind_name(AnomalyKind kind) {
       return "empty_polyline";
     case AnomalyKind::short_line:
       return "short_line";
+    case AnomalyKind::empty_script:
+      return "empty_script";
     case AnomalyKind::empty_text:
       return "empty_text";
     case AnomalyKind::non_finite_number:

@@ -33,7 +33,9 @@ struct Vertex {
   bool operator==(const Vertex&) const = default;
 };
 
-// One pline command that received at least one vertex.
+// One pline command that received at least two vertices. A pline of a
+// single vertex, like a line of a single point, becomes no object: it is a
+// note instead.
 struct Polyline {
   std::vector<Vertex> vertices;
   Position at;  // the command word
@@ -76,7 +78,8 @@ enum class AnomalyKind {
   open_at_end,              // the script ends inside a command or an input
   enter_at_command_prompt,  // a bare Enter there repeats the last command
   empty_polyline,           // a pline ended without a vertex
-  short_line,               // a line ended with fewer than two points: nothing drawn
+  short_line,               // a line ended without a point: nothing drawn
+  empty_script,             // a script of no byte at all
   empty_text,               // an mtext ended without a text line: nothing written
   non_finite_number,        // "inf" or "nan" in a number
 };

@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "point; nothing drawn\n"},
         ScriptCase{"TwoPolylinesOfOneVertex",
                    "pline 0.000000,0.000000 \npline 150.000000,0.000000 \n",
-                   "pline 0,0\n"
-                   "pline 150,0\n"},
+                   "note line 1, byte 10: pline of a single point draws nothing\n"
+                   "note line 2, byte 35: pline of a single point draws nothing\n"},
         ScriptCase{"FirstPointOutside", "pline 75.000000,40.000000 150.000000,20.000000 \n",
                    "pline 75,40 150,20\n"}),
     case_name);
@@ -151,7 +151,7 @@ TEST_P(CommandLineInput, ReadsAsExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Clean, CommandLineInput,
     testing::Values(
-        ScriptCase{"Empty", "", ""}, ScriptCase{"OnlyComments", "; one\n;two\n;", ""},
+        ScriptCase{"OnlyComments", "; one\n;two\n;", ""},
         ScriptCase{"LineEndsActAsEnter", "osnap\noff\nline\n0,0\n1,1\n\n",
                    "osnap \"off\"\nline 0,0 1,1\n"},
         ScriptCase{"WindowsLineEnds", "osnap off\r\nmtext 1,2 j ml w 0 a b\r\n\r\nosnap end ",
@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"OsnapBareEnterKeepsModes", "osnap  ", "osnap \"\"\n"},
         ScriptCase{"LineOfManyPoints", "line 0,0 1,0 1,1 0,1  ", "line 0,0 1,0 1,1 0,1\n"},
         ScriptCase{"NumberForms", "pline -1.5,+2 .5,3. -0,007 \n", "pline -1.5,2 0.5,3 -0,7\n"},
-        ScriptCase{"CommentLineBetweenCommands", "pline 0,0 1,1 \n;x\npline 2,2 \n",
-                   "pline 0,0 1,1\npline 2,2\n"},
+        ScriptCase{"CommentLineBetweenCommands", "pline 0,0 1,1 \n;x\npline 2,2 3,3 \n",
+                   "pline 0,0 1,1\npline 2,2 3,3\n"},
         ScriptCase{"TextKeepsBlanksAndSemicolons", "mtext 0,0 w 0  a ; b \n\n",
                    "mtext 0,0 tl w 0 \" a ; b \"\n"},
         ScriptCase{"TextOfSeveralLines", "mtext 0,0 j br w 2.5 first\nsecond\n\n",
@@ -243,19 +243,21 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"LastInputNeverEntered", "osnap int,end",
                    "anomaly line 1, byte 0: open_at_end: osnap left open at the end of the "
                    "script: \"int,end\" is typed but never entered\n"},
-        ScriptCase{"LastCommandNeverEntered", "pline 0,0 \nosnap",
-                   "pline 0,0\n"
-                   "anomaly line 2, byte 11: open_at_end: command \"osnap\" is typed at the "
+        ScriptCase{"LastCommandNeverEntered", "pline 0,0 1,1 \nosnap",
+                   "pline 0,0 1,1\n"
+                   "anomaly line 2, byte 15: open_at_end: command \"osnap\" is typed at the "
                    "end of the script but never entered\n"},
+        ScriptCase{"EmptyScript", "",
+                   "anomaly line 1, byte 0: empty_script: the script is empty and draws "
+                   "nothing\n"},
         ScriptCase{"SemicolonInsideALineIsNoComment", "osnap off ;x ",
                    "osnap \"off\"\n"
                    "anomaly line 1, byte 10: unknown_command: unknown command \";x\"\n"},
         ScriptCase{"PolylineWithoutVertex", "pline \npline\n\n",
                    "anomaly line 1, byte 0: empty_polyline: pline ended without a vertex\n"
                    "anomaly line 2, byte 7: empty_polyline: pline ended without a vertex\n"},
-        ScriptCase{"LineOfOnePoint", "line 0,0  line  ",
-                   "anomaly line 1, byte 0: short_line: line ended with 1 point and draws "
-                   "nothing\n"
+        ScriptCase{"LineOfNoPoint", "line 0,0  line  ",
+                   "note line 1, byte 0: line of a single point draws nothing\n"
                    "anomaly line 1, byte 10: short_line: line ended with 0 points and draws "
                    "nothing\n"},
         ScriptCase{"PointPromptRefusals", "line 0,0 1;1 1e3,0 @1,0 1,2,3 1, 2,2  ",
@@ -273,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "osnap \"off\"\n"
                    "anomaly line 1, byte 6: refused_input: osnap wants object snap modes "
                    "such as off or int,end, got \"in\"\n"},
-        ScriptCase{"NonFinitePoints", "pline 0,0 inf,20.000000 1,-nan \n",
-                   "pline 0,0\n"
+        ScriptCase{"NonFinitePoints", "pline 0,0 inf,20.000000 1,-nan 2,2 \n",
+                   "pline 0,0 2,2\n"
                    "anomaly line 1, byte 10: non_finite_number: pline point "
                    "\"inf,20.000000\" holds a non-finite number\n"
                    "anomaly line 1, byte 24: non_finite_number: pline point \"1,-nan\" holds "

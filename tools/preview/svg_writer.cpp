@@ -26,7 +26,12 @@ struct Box {
   double ymax = -std::numeric_limits<double>::infinity();
 };
 
+// Held to the finite doubles, so that the extent of a text at the edge of
+// the range stays a number.
 void include(Box& box, double x, double y) {
+  constexpr double most = std::numeric_limits<double>::max();
+  x = std::clamp(x, -most, most);
+  y = std::clamp(y, -most, most);
   box.xmin = std::min(box.xmin, x);
   box.xmax = std::max(box.xmax, x);
   box.ymin = std::min(box.ymin, y);
@@ -36,21 +41,37 @@ void include(Box& box, double x, double y) {
 bool is_empty(const Box& box) { return box.xmin > box.xmax; }
 
 // The placement of the picture: pixel x = margin + (x - xmin) * scale, pixel y
-// = margin + (ymax - y) * scale.
+// = margin + (ymax - y) * scale, worked out on the coordinates multiplied by
+// 2^shift: shift 0 for a drawing of ordinary size, less for one whose extent
+// is beyond the doubles (from -1e308 to 1e308), more for one so small that
+// the scale would be. Every number of the picture is then finite, and for
+// ordinary drawings exactly what it is without the shift.
 struct Frame {
   Box box;
-  double scale = 1.0;
+  int shift = 0;
+  double scale = 1.0;  // pixels per drawing unit times 2^-shift
   double margin = 0.0;
   double width_px = 0.0;
   double height_px = 0.0;
 };
 
+// (to - from) times 2^shift, without overflow on the way.
+double offset(const Frame& frame, double from, double to) {
+  if (frame.shift < 0) return std::ldexp(to, frame.shift) - std::ldexp(from, frame.shift);
+  return std::ldexp(to - from, frame.shift);
+}
+
 double pixel_x(const Frame& frame, double x) {
-  return frame.margin + (x - frame.box.xmin) * frame.scale;
+  return frame.margin + offset(frame, frame.box.xmin, x) * frame.scale;
 }
 
 double pixel_y(const Frame& frame, double y) {
-  return frame.margin + (frame.box.ymax - y) * frame.scale;
+  return frame.margin + offset(frame, y, frame.box.ymax) * frame.scale;
+}
+
+// A length in drawing units, in pixels.
+double pixels(const Frame& frame, double length) {
+  return std::ldexp(length, frame.shift) * frame.scale;
 }
 
 enum class Across { left, centre, right };
@@ -130,9 +151,15 @@ Frame frame_for(const ScriptReading& reading, const SvgOptions& options) {
   }
   for (const Text& text : reading.texts) include_text(frame.box, text, options.text_height);
   if (is_empty(frame.box)) include(frame.box, 0.0, 0.0);
-  const double width = frame.box.xmax - frame.box.xmin;
-  const double height = frame.box.ymax - frame.box.ymin;
   const double room = std::max(options.max_size_px - 2 * options.margin_px, 1.0);
+  const double extent = std::max(frame.box.xmax - frame.box.xmin, frame.box.ymax - frame.box.ymin);
+  if (!std::isfinite(extent)) {
+    frame.shift = -2;
+  } else if (extent > 0 && !std::isfinite(room / extent * 4)) {
+    frame.shift = -std::ilogb(extent);
+  }
+  const double width = offset(frame, frame.box.xmin, frame.box.xmax);
+  const double height = offset(frame, frame.box.ymin, frame.box.ymax);
   if (width > 0 && height > 0) {
     frame.scale = std::min(room / width, room / height);
   } else if (width > 0) {
@@ -224,9 +251,9 @@ void append_escaped(std::string& out, std::string_view text) {
 }
 
 void append_text(std::string& out, const Frame& frame, const Text& text, double height) {
-  const double cap_px = height * frame.scale;
-  const double pitch_px = line_pitch * height * frame.scale;
-  const double block_px = block_height(text, height) * frame.scale;
+  const double cap_px = pixels(frame, height);
+  const double pitch_px = pixels(frame, line_pitch * height);
+  const double block_px = pixels(frame, block_height(text, height));
   const double x = pixel_x(frame, text.insertion.x);
   double baseline = pixel_y(frame, text.insertion.y) + cap_px;
   if (down(text.justification) == Down::middle) baseline -= block_px / 2;
@@ -298,6 +325,8 @@ std::string write_svg(const ScriptReading& reading, const SvgOptions& options) {
         "<g stroke=\"#1f4e9a\" stroke-width=\"1.5\" stroke-linecap=\"round\" "
         "stroke-linejoin=\"round\" fill=\"none\">\n";
     for (const Polyline& polyline : reading.polylines) {
+      // A single vertex becomes no object; the reading holds none such.
+      if (polyline.vertices.size() < 2) continue;
       out += "<polyline points=\"";
       const auto append_point = [&](const Vertex& vertex) {
         append_number(out, pixel_x(frame, vertex.x));
@@ -308,20 +337,13 @@ std::string write_svg(const ScriptReading& reading, const SvgOptions& options) {
         if (i > 0) out += ' ';
         append_point(polyline.vertices[i]);
       }
-      // A polyline of one vertex shows as a dot: a segment of no length with
-      // wide round caps.
-      if (polyline.vertices.size() == 1) {
-        out += ' ';
-        append_point(polyline.vertices.front());
-        out += "\" stroke-width=\"4";
-      }
       out += "\"/>\n";
     }
     out += "</g>\n";
   }
   if (!reading.texts.empty()) {
     out += "<g font-family=\"DejaVu Sans, Arial, sans-serif\"";
-    append_attribute(out, "font-size", options.text_height / cap_share * frame.scale);
+    append_attribute(out, "font-size", pixels(frame, options.text_height / cap_share));
     out += " fill=\"black\">\n";
     for (const Text& text : reading.texts) append_text(out, frame, text, options.text_height);
     out += "</g>\n";
