@@ -6,15 +6,19 @@
 // a usage or file error.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include "platform.hpp"
 #include "request_words.hpp"
@@ -40,17 +44,45 @@ void print_error(const std::string& message) {
   std::fprintf(stderr, "plotpreview: %s\n", message.c_str());
 }
 
-bool read_file(const char* name, std::string& text) {
+// The whole file `name` into `text`. False when it can not be opened or a
+// read fails (a folder, a special file that gives an error), with the
+// system's reason in `reason`.
+bool read_file(const char* name, std::string& text, std::string& reason) {
   // A folder opens as a file that reads nothing on some systems: it is no script.
   std::error_code ignored;
-  if (std::filesystem::is_directory(name, ignored)) return false;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return false;
-  text = std::move(content).str();
-  return true;
+  if (std::filesystem::is_directory(name, ignored)) {
+    reason = std::strerror(EISDIR);
+    return false;
+  }
+  errno = 0;
+  std::FILE* in = std::fopen(name, "rb");
+  if (in == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  std::vector<char> block(1 << 16);
+  std::size_t got = 0;
+  while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) text.append(block.data(), got);
+  const int error = errno;
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) reason = std::strerror(error);
+  return !failed;
+}
+
+// True when the picture would be written onto the script itself: `picture`
+// names the same file, or, without a name, standard output is the script.
+bool picture_is_script(const char* script, const char* picture) {
+  std::error_code ignored;
+  if (picture != nullptr) return std::filesystem::equivalent(script, picture, ignored);
+#if defined(_WIN32)
+  return false;
+#else
+  struct stat named {};
+  struct stat out {};
+  return stat(script, &named) == 0 && fstat(1, &out) == 0 && named.st_dev == out.st_dev &&
+         named.st_ino == out.st_ino;
+#endif
 }
 
 bool write_file(const char* name, const std::string& text) {
@@ -83,8 +115,15 @@ int main(int argc, char** argv) {
   }
   const char* script_name = argv[1];
   std::string script;
-  if (!read_file(script_name, script)) {
-    print_error(std::string("can not read script ") + script_name);
+  std::string reason;
+  if (!read_file(script_name, script, reason)) {
+    print_error(std::string("can not read script ") + script_name + ": " + reason);
+    return exit_trouble;
+  }
+  const char* picture_name = argc == 3 ? argv[2] : nullptr;
+  if (picture_is_script(script_name, picture_name)) {
+    print_error(std::string("picture ") + (picture_name ? picture_name : "stdout") +
+                " is the script itself");
     return exit_trouble;
   }
 
