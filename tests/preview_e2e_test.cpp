@@ -11,6 +11,7 @@
 
 #include "run_program.hpp"
 #include "script_reader.hpp"
+#include "svg_writer.hpp"
 
 namespace {
 
@@ -147,5 +148,55 @@ INSTANTIATE_TEST_SUITE_P(
                          .args = {"dy=5", "pn=y", "xl=x", "yl=tan x"},
                          .example = "tangent.txt"}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Scripts of drawings at the edges of the doubles, as plotwright writes them:
+// their picture holds finite numbers only, and a curve with single points
+// between points outside the window is drawn without them and reads cleanly.
+TEST(Pictures, OfScriptsAtTheEdgesHoldFiniteNumbers) {
+  const struct {
+    const char* name;
+    std::string table;
+    std::vector<std::string> args;
+    std::size_t single_points;  // pieces of one point, reported as notes
+    const char* width;          // of the picture
+  } cases[] = {
+      {"largest_rectangle_with_ticks",
+       "0 0\n1 1\n2 4\n",
+       {"w=1.79e308", "h=1.79e308", "dx=1", "dy=1"},
+       0,
+       "800.00"},
+      {"largest_rectangle_with_numbers",
+       "-1 -1\n1 1\n",
+       {"w=1.7e308", "h=1e308", "dx=0.5", "pn=y", "xl=x"},
+       0,
+       "800.00"},
+      // Six decimals make every coordinate 0: a drawing of no extent.
+      {"smallest_rectangle", "0 0\n1 1\n", {"w=1e-300", "h=1e-300", "da=n"}, 0, "40.00"},
+      {"single_points_inside", "0 0\n1 9\n2 1\n3 9\n4 2\n5 2\n", {"ymax=5"}, 2, "800.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = e2e::make_temp_dir();
+    e2e::write_file(dir + "/in.txt", c.table);
+    e2e::RunRequest request;
+    request.args = c.args;
+    request.args.insert(request.args.begin(), "if=in.txt");
+    request.cwd = dir;
+    const e2e::RunResult run = e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const script_preview::ScriptReading reading = script_preview::read_script(run.out);
+    EXPECT_TRUE(script_preview::reads_cleanly(reading)) << script_preview::summarize(reading);
+    EXPECT_EQ(reading.notes.size(), c.single_points) << script_preview::summarize(reading);
+    const std::string svg = script_preview::write_svg(reading);
+    EXPECT_EQ(svg.find("nan"), std::string::npos) << svg.substr(0, 400);
+    EXPECT_EQ(svg.find("inf"), std::string::npos) << svg.substr(0, 400);
+    EXPECT_NE(svg.find(std::string(" width=\"") + c.width + "\""), std::string::npos)
+        << svg.substr(0, 400);
+  }
+}
 
 }  // namespace

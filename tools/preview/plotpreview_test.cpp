@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,7 +124,7 @@ TEST(Plotpreview, HelpAndVersionGiveStatusZero) {
   }
   const ProgramRun dash = f.run("-hx");
   EXPECT_EQ(dash.status, 2);
-  EXPECT_EQ(dash.err, "plotpreview: can not read script -hx\n");
+  EXPECT_EQ(dash.err, "plotpreview: can not read script -hx: No such file or directory\n");
 }
 
 // The program's own messages: the usage text, and one line for a script it
@@ -140,8 +141,9 @@ TEST(Plotpreview, UsageAndFileErrorsGiveStatusTwoAndTheirMessage) {
       {"no_arguments", "", 2, "", usage},
       {"three_arguments", "a b c", 2, "", usage},
       {"missing_script", "'no such file.scr'", 2, "",
-       "plotpreview: can not read script no such file.scr\n"},
-      {"a_folder_as_the_script", "folder", 2, "", "plotpreview: can not read script folder\n"},
+       "plotpreview: can not read script no such file.scr: No such file or directory\n"},
+      {"a_folder_as_the_script", "folder", 2, "",
+       "plotpreview: can not read script folder: Is a directory\n"},
       {"picture_in_a_missing_folder", "ok.scr no/such/dir.svg", 2, "",
        "plotpreview: can not write picture no/such/dir.svg\n"},
       {"picture_on_a_folder", "ok.scr folder", 2, "",
@@ -166,6 +168,79 @@ TEST(Plotpreview, AFullStandardOutputIsAWriteError) {
   const ProgramRun result = f.run("ok.scr", "/dev/full");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "plotpreview: can not write picture stdout\n");
+}
+
+// What is not a script, or would overwrite it: a special file that fails to
+// read is a file error with the system's reason; an empty script is a
+// problem; a picture that is the script itself, by any name or as standard
+// output, is refused and the script stays as it was.
+TEST(Plotpreview, InputsThatAreNoScriptAndPicturesOntoTheScript) {
+  const std::string text = "osnap off pline 0,0 1,1 \nosnap int,end ";
+  const struct {
+    const char* name;
+    const char* arguments;    // in the folder; the picture to standard output when not named
+    const char* redirection;  // of standard output, instead of the run's own
+    int status;
+    const char* err;
+    bool picture_on_stdout;
+  } cases[] = {
+      {"the_root_folder", "/ x.svg", "", 2, "plotpreview: can not read script /: Is a directory\n",
+       false},
+      {"memory_that_fails_to_read", "/proc/self/mem x.svg", "", 2,
+       "plotpreview: can not read script /proc/self/mem: Input/output error\n", false},
+      {"an_empty_script", "empty.scr", "", 1,
+       "empty.scr: line 1, byte 0: the script is empty and draws nothing\n", true},
+      {"the_picture_named_as_the_script", "s.scr s.scr", "", 2,
+       "plotpreview: picture s.scr is the script itself\n", false},
+      {"the_picture_through_a_link", "s.scr link.scr", "", 2,
+       "plotpreview: picture link.scr is the script itself\n", false},
+      {"the_picture_through_a_hard_link", "s.scr hard.scr", "", 2,
+       "plotpreview: picture hard.scr is the script itself\n", false},
+      {"standard_output_appended_to_the_script", "s.scr", ">>s.scr", 2,
+       "plotpreview: picture stdout is the script itself\n", false},
+      {"standard_output_on_the_script", "s.scr", "1<>s.scr", 2,
+       "plotpreview: picture stdout is the script itself\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Folder f;
+    write_all(f.path("s.scr"), text);
+    write_all(f.path("empty.scr"), "");
+    ASSERT_EQ(symlink("s.scr", f.path("link.scr").c_str()), 0);
+    ASSERT_EQ(link(f.path("s.scr").c_str(), f.path("hard.scr").c_str()), 0);
+    ProgramRun result;
+    if (*c.redirection) {
+      const std::string command = "cd '" + f.dir + "' && '" + PLOTPREVIEW_PROGRAM + "' " +
+                                  c.arguments + " " + c.redirection + " 2>run.stderr </dev/null";
+      const int raw = std::system(command.c_str());
+      if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+      result.err = read_all(f.path("run.stderr"));
+    } else {
+      result = f.run(c.arguments);
+    }
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(read_all(f.path("s.scr")), text);
+    EXPECT_EQ(result.out.starts_with("<?xml"), c.picture_on_stdout) << result.out;
+  }
+}
+
+// A pline of a single vertex, as plotwright writes one for a single point
+// inside the window, and a line of a single point become no object: both
+// are notes alike and the status stays 0; neither is in the picture.
+TEST(Plotpreview, PiecesOfASinglePointAreNotesAlike) {
+  const Folder f;
+  write_all(f.path("single.scr"),
+            "osnap off pline 0,0 10,10 \npline 5.000000,5.000000 \nline 2,2  osnap int,end ");
+  const ProgramRun result = f.run("single.scr");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "single.scr: line 2, byte 27: note: pline of a single point draws nothing\n"
+            "single.scr: line 3, byte 52: note: line of a single point draws nothing\n");
+  EXPECT_EQ(result.out.find("<line"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("<polyline points=\"20.00,780.00 780.00,20.00\"/>\n</g>"),
+            std::string::npos)
+      << result.out;
 }
 
 }  // namespace
