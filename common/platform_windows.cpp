@@ -204,7 +204,15 @@ OutputFile open_output(const char* name) {
 bool replace_output(const OutputFile& output) {
   const std::wstring from = file_path(output.temporary.c_str());
   const std::wstring to = file_path(output.target.c_str());
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  // Another run replacing the same file at this moment, or a reader that
+  // holds it open for a moment (a virus scanner, an indexer), makes the move
+  // fail for a while: it is tried again for about two seconds.
+  for (DWORD wait = 1;; wait *= 2) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || wait > 1024) break;
+    Sleep(wait);
+  }
   DeleteFileW(from.c_str());
   return false;
 }
