@@ -414,8 +414,10 @@ TEST_P(OutputFile, TwoRunsAtOnceLeaveOneWholeOutput) {
     const e2e::RunResult r = shell(p, f,
                                    "\"$@\" $OPTIONS if=big.txt of=s.txt >/dev/null & "
                                    "\"$@\" $OPTIONS if=small.txt of=s.txt >/dev/null; a=$?; "
-                                   "wait $!; echo $a $?");
-    EXPECT_EQ(r.out, "0 0\n") << r.err;
+                                   "wait $!; exit $((a * 10 + $?))");
+    EXPECT_EQ(r.status, 0) << "the small run ends with " << r.status / 10 << ", the large one with "
+                           << r.status % 10 << "\n"
+                           << r.err;
     const std::string got = e2e::mask_time(e2e::read_text_file(f.path("s.txt")));
     EXPECT_EQ(got.find('\0'), std::string::npos);
     EXPECT_TRUE(got == big_output || got == small_output) << got.size();
