@@ -304,7 +304,10 @@ TEST_P(OutputFile, IsReplacedWholeOrWrittenInPlace) {
     if (c.way == refused) {
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, error_text(p, std::string("Can not create output file ") + c.output));
+      // The system's reason follows on a line of its own.
+      const bool folder = std::string(c.setup) == "mkdir out.txt";
+      EXPECT_EQ(r.err, error_text(p, std::string("Can not create output file ") + c.output + "\n" +
+                                         (folder ? "Is a directory" : "Permission denied")));
       if (*c.file) {
         EXPECT_EQ(e2e::read_file(f.path(c.file)), "old\n");
       }
@@ -351,7 +354,7 @@ TEST_P(OutputFile, AnErrorLeavesTheOutputEmptyAndNothingBeside) {
     const char* input;
     const char* message;
   } errors[] = {
-      {"folder", "Can not read input file folder"},
+      {"folder", "Can not read input file folder\nIs a directory"},
       {p.error_table ? "bad.txt" : nullptr, p.error_message},
   };
   for (const auto& c : cases) {
