@@ -75,6 +75,11 @@ OutputFile open_output(const char* name);
 // file is removed and the target is left as it was: false.
 bool replace_output(const OutputFile& output);
 
+// After an error: the closed `output.temporary` is emptied and moved over
+// the target, so that the named output exists and is empty, as after an
+// error with the file written in place; where that fails it is removed.
+void leave_output_empty(const OutputFile& output);
+
 // True when `name` leads to the very file, of whatever kind, that `stream` is
 // open on (the same device and file number): a regular file, a pipe, a device
 // (on Windows: a file on disk).

@@ -208,6 +208,12 @@ bool replace_output(const OutputFile& output) {
   return false;
 }
 
+void leave_output_empty(const OutputFile& output) {
+  if (truncate(output.temporary.c_str(), 0) != 0 || !replace_output(output)) {
+    unlink(output.temporary.c_str());
+  }
+}
+
 bool is_open_on(std::FILE* stream, const char* name) {
   struct stat open_file {};
   struct stat named {};

@@ -217,6 +217,11 @@ bool replace_output(const OutputFile& output) {
   return false;
 }
 
+void leave_output_empty(const OutputFile& output) {
+  std::FILE* emptied = open_text_write(output.temporary.c_str());
+  const bool empty = emptied != nullptr && std::fclose(emptied) == 0;
+  if (!empty || !replace_output(output)) DeleteFileW(file_path(output.temporary.c_str()).c_str());
+}
 
 namespace {
 

@@ -78,8 +78,8 @@ int argument_of(const Program<Settings>& program, const std::vector<int>& taken_
 // them, flushes and closes them and gives exit status 0. Any Error on the way
 // ends the run instead: the error line and the usage text on standard error,
 // the key wait where the program has one and the environment does not switch
-// it off, exit status 1. A named output written beside itself is moved
-// into place with what was written (abandon_streams); nothing else is undone.
+// it off, exit status 1. A named output written beside itself is left empty
+// in its place (abandon_streams); nothing else is undone.
 template <class Settings, class Work>
 int run_program(const Program<Settings>& program, int argc, char** argv, Work work) {
   const platform::Arguments arguments = platform::start_program(argc, argv);

@@ -102,11 +102,9 @@ void close_streams(Streams& streams, const std::string& closing_message,
 
 void abandon_streams(Streams& streams) noexcept {
   if (streams.replacement.temporary.empty()) return;
-  // Closing hands over what the stream still holds, as the end of the
-  // process does for a file written in place.
   if (streams.output != nullptr) std::fclose(streams.output);
   streams.output = nullptr;
-  platform::replace_output(streams.replacement);
+  platform::leave_output_empty(streams.replacement);
   streams.replacement.temporary.clear();
 }
 

@@ -44,10 +44,9 @@ void close_streams(Streams& streams, const std::string& closing_message,
                    std::size_t message_capacity);
 
 // After an error anywhere in the run: a named output written beside itself
-// is closed and moved into place, so that the named file holds what was
-// written until the error, as one written in place does (nothing, after an
-// error before the first byte). Nothing else is undone. Never fails;
-// harmless when nothing was opened.
+// is closed, emptied and moved into place, so that the named file exists and
+// is empty as one written in place is after an error before its first byte.
+// Nothing else is undone. Never fails; harmless when nothing was opened.
 void abandon_streams(Streams& streams) noexcept;
 
 }  // namespace common

@@ -288,18 +288,21 @@ TEST_P(FaultRuns, AFailedWriteEndsTheRunAndKeepsWhatWasWritten) {
     const char* stdout_to;  // a path for standard output: "closed", "" for a pipe
     const char* failed;     // the output named in the message
     const char* kept;       // the file that keeps the first 4096 bytes; empty: none
+    const char* emptied;    // the named file left existing and empty; empty: none
     bool posix_only;
   } cases[] = {
-      {"named_output_on_a_full_device", {"of=/dev/full"}, false, "", "/dev/full", "", false},
-      {"standard_output_on_a_full_device", {}, false, "/dev/full", "stdout", "", false},
-      {"standard_output_closed", {}, false, "closed", "stdout", "", false},
-      {"named_file_past_the_size_limit", {"of=out.txt"}, true, "", "out.txt", "out.txt", true},
+      {"named_output_on_a_full_device", {"of=/dev/full"}, false, "", "/dev/full", "", "", false},
+      {"standard_output_on_a_full_device", {}, false, "/dev/full", "stdout", "", "", false},
+      {"standard_output_closed", {}, false, "closed", "stdout", "", "", false},
+      // A named file is written beside itself: a partial script never takes its place.
+      {"named_file_past_the_size_limit", {"of=out.txt"}, true, "", "out.txt", "", "out.txt", true},
       {"standard_output_in_a_file_past_the_size_limit",
        {},
        true,
        "stdout.txt",
        "stdout",
        "stdout.txt",
+       "",
        true},
   };
   for (const auto& c : cases) {
@@ -320,6 +323,14 @@ TEST_P(FaultRuns, AFailedWriteEndsTheRunAndKeepsWhatWasWritten) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, error_text(p, std::string("Can not write output file ") + c.failed));
+    if (*c.emptied) {
+      EXPECT_TRUE(std::filesystem::exists(f.path(c.emptied)));
+      EXPECT_EQ(e2e::read_file(f.path(c.emptied)), "");
+      for (const auto& entry : std::filesystem::directory_iterator(f.dir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path() << " is left beside the output";
+      }
+    }
     if (*c.kept) {
       // The time in the header masked: the 4096 bytes are what they are without the mask.
       const std::string kept = e2e::read_file(f.path(c.kept));
