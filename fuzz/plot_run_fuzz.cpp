@@ -193,8 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
   }
   const plotwright::AxisOrigin origin = plotwright::place_axes(fitted.window, fitted.scale);
-  const plotwright::AxisLayout x = plotwright::x_axis(s, fitted, origin);
-  const plotwright::AxisLayout y = plotwright::y_axis(s, fitted, origin);
+  const plotwright::AxisPlan x = plotwright::x_axis(s, fitted, origin);
+  const plotwright::AxisPlan y = plotwright::y_axis(s, fitted, origin);
   if (!refusal && s.draw_axes) {
     if (!plotwright::axis_drawable(x, s.x, s.print_numbers) ||
         !plotwright::axis_drawable(y, s.y, s.print_numbers)) {

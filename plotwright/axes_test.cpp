@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "script_writer.hpp"
 #include "test_streams.hpp"
 
 namespace {
@@ -51,8 +52,9 @@ std::string ticks(const PlotSettings& s, const PlotWindow& w) {
   const plotwright::FittedWindow f = fitted(s, w);
   const plotwright::AxisOrigin o = plotwright::place_axes(f.window, f.scale);
   return test_streams::output_of([&](common::Output& out) {
-    plotwright::write_ticks(out, plotwright::x_axis(s, f, o), s.x, s.print_numbers);
-    plotwright::write_ticks(out, plotwright::y_axis(s, f, o), s.y, s.print_numbers);
+    plotwright::ScriptSink script(out, false, false);
+    plotwright::draw_ticks(plotwright::x_axis(s, f, o), script);
+    plotwright::draw_ticks(plotwright::y_axis(s, f, o), script);
   });
 }
 
@@ -97,8 +99,9 @@ TEST(WriteAxes, WritesNamesOnlyWhenGiven) {
   const plotwright::AxisOrigin o = plotwright::place_axes(f.window, f.scale);
   const auto axes = [&](const PlotSettings& named) {
     return test_streams::output_of([&](common::Output& out) {
-      plotwright::write_axis(out, plotwright::x_axis(named, f, o), named.x.name);
-      plotwright::write_axis(out, plotwright::y_axis(named, f, o), named.y.name);
+      plotwright::ScriptSink script(out, false, false);
+      plotwright::draw_axis(plotwright::x_axis(named, f, o), script);
+      plotwright::draw_axis(plotwright::y_axis(named, f, o), script);
     });
   };
   EXPECT_EQ(axes(s),

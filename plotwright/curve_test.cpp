@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "script_writer.hpp"
 #include "test_streams.hpp"
 
 namespace {
@@ -17,7 +18,9 @@ std::string curve(const std::vector<double>& ys) {
     points[i] = {static_cast<double>(i), ys[i], i + 1 < ys.size() ? &points[i + 1] : nullptr};
   }
   return test_streams::output_of([&](common::Output& out) {
-    plotwright::write_curve(out, points.data(), {{0, 4}, {0, 5}}, {10, 20});
+    plotwright::ScriptSink script(out, false, false);
+    script.curve_begin();
+    plotwright::draw_curve({points.data(), {{0, 4}, {0, 5}}, {10, 20}}, script);
   });
 }
 

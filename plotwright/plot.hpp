@@ -1,4 +1,5 @@
-// The whole plot: reads the table, fits the window, writes the script.
+// The whole plot: reads the table, plans the drawing, writes it in the format
+// asked for.
 #pragma once
 
 #include "input.hpp"
@@ -7,10 +8,12 @@
 
 namespace plotwright {
 
-// The script for the table of `in`, with `settings`, to `out`: header, object
-// snap off, the axes and their ticks, the clipped curve, object snap back on.
-// Every error is raised before the first byte is written; the caller flushes
-// `out`.
+// The format that `settings` ask for: fmt= when given, else by the ending of
+// the output's name (".dxf", ".svg" in any case), else the script.
+OutputFormat output_format(const PlotSettings& settings);
+
+// The plot of the table of `in`, with `settings`, to `out`. Every error is
+// raised before the first byte is written; the caller flushes `out`.
 void write_plot(const PlotSettings& settings, common::Input& in, common::Output& out);
 
 }  // namespace plotwright

@@ -1,0 +1,93 @@
+#include "plan.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "error.hpp"
+
+namespace plotwright {
+
+namespace {
+
+// One axis for the checks, with the message for a tick step too small to
+// reach the end of it.
+struct AxisCheck {
+  const AxisPlan& plan;
+  const AxisSettings& settings;
+  const char* too_small;
+};
+
+// A point beyond a double (a text estimated wider than one) is left out.
+void include(Extent& e, drawing::Point p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  e.min = {std::min(e.min.x, p.x), std::min(e.min.y, p.y)};
+  e.max = {std::max(e.max.x, p.x), std::max(e.max.y, p.y)};
+}
+
+// A text at a rough width of 0.6 of its height per character.
+void include(Extent& e, const drawing::Text& t) {
+  const double width = 0.6 * t.height * static_cast<double>(t.text.size());
+  const double left = t.at.x - width * static_cast<int>(drawing::across(t.justification)) / 2;
+  const double bottom =
+      t.at.y - t.height * (2 - static_cast<int>(drawing::down(t.justification))) / 2;
+  include(e, {left, bottom});
+  include(e, {left + width, bottom + t.height});
+}
+
+// The rectangle, the axes with their names, and the reach of their ticks and
+// numbers across them; tick numbers are taken at the width of "-0.000001".
+Extent extent_of(const PlotPlan& plan) {
+  Extent e{{0, 0}, {plan.width, plan.height}};
+  if (!plan.axes) return e;
+  for (const AxisPlan* axis : {&plan.x, &plan.y}) {
+    include(e, axis->line.from);
+    include(e, axis->line.to);
+    if (axis->name) include(e, *axis->name);
+    if (!axis->ticks) continue;
+    include(e, at(*axis, 0, axis->mark_end));
+    if (!axis->numbers) continue;
+    for (const double along : {0.0, axis->length}) {
+      include(e, drawing::Text{drawing::Layer::tick_numbers, at(*axis, along, axis->number_at),
+                               drawing::Justification::tr, "-0.000001", plan.text_height});
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+double default_text_height(double width, double height) {
+  return 0.025 * std::min(width, height);
+}
+
+PlotPlan plan_plot(const PlotSettings& s, const PointTable& table) {
+  PlotPlan plan;
+  plan.point_count = table.points.point_count;
+  plan.fitted = fit_window(s, table.bounds);
+  plan.width = s.width;
+  plan.height = s.height;
+  plan.text_height_given = s.text_height.has_value();
+  plan.text_height = s.text_height.value_or(default_text_height(s.width, s.height));
+  plan.axes = s.draw_axes;
+  const AxisOrigin origin = place_axes(plan.fitted.window, plan.fitted.scale);
+  plan.x = x_axis(s, plan.fitted, origin, plan.text_height);
+  plan.y = y_axis(s, plan.fitted, origin, plan.text_height);
+  plan.curve = {table.points.head, plan.fitted.window, plan.fitted.scale};
+  if (plan.axes) {
+    const AxisCheck axes[] = {{plan.x, s.x, "dx value is too small for the plot window"},
+                              {plan.y, s.y, "dy value is too small for the plot window"}};
+    for (const AxisCheck& a : axes) {
+      if (!axis_drawable(a.plan, a.settings, s.print_numbers)) {
+        throw common::Error(
+            "Plot window can not be drawn:\nthe axes would stand too far from the plot");
+      }
+    }
+    for (const AxisCheck& a : axes) {
+      if (a.plan.ticks && !count_ticks(*a.plan.ticks)) throw common::Error(a.too_small);
+    }
+  }
+  plan.extent = extent_of(plan);
+  return plan;
+}
+
+}  // namespace plotwright

@@ -1,0 +1,117 @@
+#include "script_writer.hpp"
+
+#include <string_view>
+
+#include "header.hpp"
+
+namespace plotwright {
+
+// The words of the script in one of its two forms.
+struct ScriptWords {
+  std::string_view line;    // a command word with the blank that ends it
+  std::string_view pline;   // without: the marker may be glued to it
+  std::string_view mtext;
+  std::string_view height;  // the options of mtext, each between blanks
+  std::string_view justify;
+  std::string_view keyword;  // before a justification
+  std::string_view width;
+  std::string_view osnap_off;
+  std::string_view osnap_on;
+};
+
+namespace {
+
+constexpr ScriptWords local_words = {"line ", "pline", "mtext ", " h ", " j ", "",
+                                     " w 0 ", "osnap off ", "osnap int,end "};
+constexpr ScriptWords english_words = {"_.line ", "_.pline", "_.mtext ", " _h ", " _j ", "_",
+                                       " _w 0 ", "_.osnap _off ", "_.osnap _int,_end "};
+
+constexpr std::string_view no_curve_marker = "_break(THIS_IS_NOT_ERROR)\n";
+
+// "x,y" of a drawing point, each with six decimals.
+void put_point(common::Output& out, drawing::Point p) {
+  char* at = out.reserve(2 * common::number_text_room + 1);
+  at = common::put_fixed6(at, p.x);
+  *at++ = ',';
+  out.commit(common::put_fixed6(at, p.y));
+}
+
+}  // namespace
+
+ScriptSink::ScriptSink(common::Output& out, bool english_names, bool text_height_given)
+    : out_(out),
+      words_(english_names ? english_words : local_words),
+      text_height_given_(text_height_given) {}
+
+// A line; the two blanks end its second point and the command, and the next
+// command follows on the same script line.
+void ScriptSink::line(const drawing::Line& l) {
+  out_.put(words_.line);
+  if (l.layer == drawing::Layer::axes) {
+    // An axis starts at the edge of the rectangle, written as a bare 0.
+    if (l.from.x == l.to.x) {
+      out_.put_fixed(l.from.x);
+      out_.put(",0");
+    } else {
+      out_.put("0,");
+      out_.put_fixed(l.from.y);
+    }
+  } else {
+    put_point(out_, l.from);
+  }
+  out_.put(' ');
+  put_point(out_, l.to);
+  out_.put("  ");
+}
+
+// A text of width 0; the height only when the user gave one, else AutoCAD's
+// own. The line end ends the text, the empty line the command.
+void ScriptSink::text(const drawing::Text& t) {
+  out_.put(words_.mtext);
+  put_point(out_, t.at);
+  if (text_height_given_) {
+    out_.put(words_.height);
+    out_.put_fixed(t.height);
+  }
+  out_.put(words_.justify);
+  out_.put(words_.keyword);
+  out_.put(drawing::justification_name(t.justification));
+  out_.put(words_.width);
+  out_.put(t.text);
+  out_.put("\n\n");
+}
+
+void ScriptSink::curve_begin() { out_.put(words_.pline); }
+
+void ScriptSink::piece_begin() {
+  // The blank ends the last vertex, the line end the polyline.
+  if (pieces_++ > 0) {
+    out_.put(" \n");
+    out_.put(words_.pline);
+  }
+}
+
+void ScriptSink::curve_end(const CurveEnd& end) {
+  if (end.pieces == 0) {
+    out_.put(no_curve_marker);
+  } else if (end.points_after >= 2) {
+    // An outside point with a successor began a pline that got no vertex.
+    out_.put(" \n");
+    out_.put(words_.pline);
+    out_.put(no_curve_marker);
+  } else {
+    out_.put(" \n");
+  }
+}
+
+void write_script(common::Output& out, const PlotPlan& plan, const std::tm& now,
+                  bool english_names) {
+  const ScriptWords& words = english_names ? english_words : local_words;
+  write_header(out, plan.fitted.window, plan.point_count, now);
+  out.put(words.osnap_off);
+  ScriptSink sink(out, english_names, plan.text_height_given);
+  draw_plot(plan, sink);
+  out.put(words.osnap_on);
+}
+
+}  // namespace plotwright
