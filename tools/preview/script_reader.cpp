@@ -203,13 +203,20 @@ constexpr std::array<std::string_view, 17> osnap_modes = {
 
 // A comma-separated list of object snap modes, each named by at least its
 // first three letters (or whole); a bare Enter keeps the modes as they are.
+// A keyword as typed, without the underscore that asks for its English name
+// in any language version of AutoCAD.
+std::string_view keyword(std::string_view text) {
+  if (text.starts_with('_')) text.remove_prefix(1);
+  return text;
+}
+
 bool is_osnap_list(std::string_view text) {
   if (text.empty()) return true;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);
-    const std::string_view mode = text.substr(
-        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::string_view mode = keyword(text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     bool known = false;
     for (const std::string_view name : osnap_modes) {
       if (abbreviates(mode, name) && (mode.size() >= 3 || mode.size() == name.size())) {
@@ -249,6 +256,12 @@ std::string_view command_name(Command command) {
 }
 
 Command command_named(std::string_view word) {
+  // "_" asks for the English name, "." for the built-in command where it has
+  // been redefined; they come in either order.
+  for (const char prefix : {'_', '.'}) {
+    if (word.starts_with(prefix)) word.remove_prefix(1);
+  }
+  if (word.starts_with('_')) word.remove_prefix(1);
   for (const Command command : {Command::osnap, Command::line, Command::pline, Command::mtext}) {
     if (same_letters(word, command_name(command))) return command;
   }
@@ -365,7 +378,29 @@ bool read_mtext(Cursor& cursor, ScriptReading& reading, const Position& at) {
     }
     Vertex corner;
     const Parsed corner_parsed = parse_point(input.text, corner);
-    if (abbreviates(input.text, "justify")) {
+    if (abbreviates(keyword(input.text), "height")) {
+      while (true) {
+        const Input value = next_input(cursor);
+        if (!value.entered) {
+          left_open(reading, Command::mtext, at, value);
+          return false;
+        }
+        double height = 0.0;
+        const Parsed parsed = parse_number(value.text, height);
+        if (parsed == Parsed::ok && height > 0.0) {
+          text.height = height;
+          break;
+        }
+        if (parsed == Parsed::non_finite) {
+          add_anomaly(reading, AnomalyKind::non_finite_number, value.at,
+                      "mtext height " + quoted(value.text) + " holds a non-finite number");
+        } else {
+          add_anomaly(reading, AnomalyKind::refused_input, value.at,
+                      "mtext wants a height above 0, got " +
+                          (value.text.empty() ? std::string("a bare Enter") : quoted(value.text)));
+        }
+      }
+    } else if (abbreviates(keyword(input.text), "justify")) {
       while (true) {
         const Input value = next_input(cursor);
         if (!value.entered) {
@@ -373,7 +408,7 @@ bool read_mtext(Cursor& cursor, ScriptReading& reading, const Position& at) {
           return false;
         }
         if (value.text.empty()) break;  // keeps the justification
-        if (const auto justification = justification_named(value.text)) {
+        if (const auto justification = justification_named(keyword(value.text))) {
           text.justification = *justification;
           break;
         }
@@ -381,7 +416,7 @@ bool read_mtext(Cursor& cursor, ScriptReading& reading, const Position& at) {
             reading, AnomalyKind::refused_input, value.at,
             "mtext wants a justification (tl tc tr ml mc mr bl bc br), got " + quoted(value.text));
       }
-    } else if (abbreviates(input.text, "width")) {
+    } else if (abbreviates(keyword(input.text), "width")) {
       while (!have_width) {
         const Input value = next_input(cursor);
         if (!value.entered) {
@@ -409,7 +444,7 @@ bool read_mtext(Cursor& cursor, ScriptReading& reading, const Position& at) {
       refuse_point(reading, corner_parsed, input, "mtext opposite corner");
     } else {
       add_anomaly(reading, AnomalyKind::refused_input, input.at,
-                  "mtext wants the option j or w or the opposite corner, got " +
+                  "mtext wants the option h, j or w or the opposite corner, got " +
                       (input.text.empty() ? std::string("a bare Enter") : quoted(input.text)));
     }
   }
@@ -500,7 +535,7 @@ ScriptReading read_script(std::string_view text) {
       add_anomaly(reading, AnomalyKind::enter_at_command_prompt, input.at,
                   "bare Enter at the command prompt repeats " + std::string(command_name(last)));
       command = last;
-    } else if (input.text == empty_curve_marker) {
+    } else if (input.text == empty_curve_marker || input.text == english_empty_curve_marker) {
       reading.notes.push_back(
           {input.at, "the writer's marker for a curve with no visible point; nothing drawn"});
       continue;
@@ -587,6 +622,10 @@ std::string summarize(const ScriptReading& reading) {
   for (const Text& text : reading.texts) {
     out += "mtext";
     append_vertex(out, text.insertion);
+    if (text.height) {
+      out += " h ";
+      append_number(out, *text.height);
+    }
     out += ' ';
     out += justification_name(text.justification);
     out += " w ";

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,7 @@ struct Text {
   double width = 0.0;                               // 0: no wrapping
   std::vector<std::string> lines;                   // each without its line end
   Position at;                                      // the command word
+  std::optional<double> height;                     // given with the h option
   bool operator==(const Text&) const = default;
 };
 
@@ -113,6 +115,8 @@ struct ScriptReading {
 // vertex, so that the command line reads one unknown word instead of an empty
 // polyline.
 inline constexpr std::string_view empty_curve_marker = "pline_break(THIS_IS_NOT_ERROR)";
+// The same after the English command name "_.pline".
+inline constexpr std::string_view english_empty_curve_marker = "_.pline_break(THIS_IS_NOT_ERROR)";
 
 // Reads the whole script. Never fails: whatever the command line would not
 // take is in the anomalies.

@@ -99,7 +99,7 @@ TEST(ReadScript, RecordsWhereEachCommandBegins) {
   ASSERT_EQ(reading.lines.size(), 1u);
   EXPECT_EQ(reading.lines[0], (Line{{{0, 0}, {1, 1}}, {20, 2}}));
   ASSERT_EQ(reading.texts.size(), 1u);
-  EXPECT_EQ(reading.texts[0], (Text{{1.5, -2}, Justification::bc, 0.0, {"two words"}, {34, 3}}));
+  EXPECT_EQ(reading.texts[0], (Text{{1.5, -2}, Justification::bc, 0.0, {"two words"}, {34, 3}, {}}));
   EXPECT_TRUE(reading.polylines.empty());
   EXPECT_TRUE(reading.notes.empty());
 }
@@ -289,14 +289,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "non-finite number\n"
                    "anomaly line 1, byte 29: non_finite_number: mtext text line \"-inf\" is "
                    "a non-finite number\n"},
-        ScriptCase{"MtextRefusals", "mtext x 1,2 h 2 j xx ml w -1 0 a\n\n",
+        ScriptCase{"MtextRefusals", "mtext x 1,2 q 2 j xx ml w -1 0 a\n\n",
                    "mtext 1,2 ml w 0 \"a\"\n"
                    "anomaly line 1, byte 6: refused_input: mtext insertion point wants x,y, "
                    "got \"x\"\n"
-                   "anomaly line 1, byte 12: refused_input: mtext wants the option j or w or "
-                   "the opposite corner, got \"h\"\n"
-                   "anomaly line 1, byte 14: refused_input: mtext wants the option j or w or "
-                   "the opposite corner, got \"2\"\n"
+                   "anomaly line 1, byte 12: refused_input: mtext wants the option h, j or w "
+                   "or the opposite corner, got \"q\"\n"
+                   "anomaly line 1, byte 14: refused_input: mtext wants the option h, j or w "
+                   "or the opposite corner, got \"2\"\n"
                    "anomaly line 1, byte 18: refused_input: mtext wants a justification (tl "
                    "tc tr ml mc mr bl bc br), got \"xx\"\n"
                    "anomaly line 1, byte 26: refused_input: mtext wants a width of 0 or "
@@ -315,6 +315,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"\\\"tab\\x09here\\\"\"\n"
                    "anomaly line 1, byte 11: unknown_command: unknown command "
                    "\"0123456789012345678901234567890123456789\"...\n"}),
+    case_name);
+
+// The English names of commands and keywords, which every language version of
+// AutoCAD takes, and the text height given with mtext.
+INSTANTIATE_TEST_SUITE_P(
+    EnglishNamesAndHeights, CommandLineInput,
+    testing::Values(
+        ScriptCase{"CommandsWithUnderscoreAndPeriod",
+                   "_.osnap _off _.line 0,0 1,1  ._line 2,2 3,3  _pline 0,0 1,1 \n"
+                   "_.mtext 1,2 _j _tr _w 0 T\n\n_.osnap _int,_end ",
+                   "osnap \"_off\"\nosnap \"_int,_end\"\nline 0,0 1,1\nline 2,2 3,3\n"
+                   "pline 0,0 1,1\nmtext 1,2 tr w 0 \"T\"\n"},
+        ScriptCase{"MarkerAfterTheEnglishPline", "_.pline_break(THIS_IS_NOT_ERROR)\n",
+                   "note line 1, byte 0: the writer's marker for a curve with no visible "
+                   "point; nothing drawn\n"},
+        ScriptCase{"HeightBeforeTheJustification",
+                   "mtext 0,17 h 4.000000 j tr w 0 -2\n\n_.mtext 1,1 _h 2.5 _j _ml _w 0 x\n\n",
+                   "mtext 0,17 h 4 tr w 0 \"-2\"\nmtext 1,1 h 2.5 ml w 0 \"x\"\n"}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Heights, Anomalies,
+    // The prompt asks again until it gets a height.
+    testing::Values(ScriptCase{"HeightNotAbove0", "mtext 0,0 h 0 h -1 h 2 w 0 a\n\n",
+                               "mtext 0,0 h 2 tl w 0 \"a\"\n"
+                               "anomaly line 1, byte 12: refused_input: mtext wants a height "
+                               "above 0, got \"0\"\n"
+                               "anomaly line 1, byte 14: refused_input: mtext wants a height "
+                               "above 0, got \"h\"\n"
+                               "anomaly line 1, byte 16: refused_input: mtext wants a height "
+                               "above 0, got \"-1\"\n"
+                               "anomaly line 1, byte 19: refused_input: mtext wants a height "
+                               "above 0, got \"h\"\n"}),
     case_name);
 
 }  // namespace
