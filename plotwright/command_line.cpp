@@ -1,5 +1,6 @@
 #include "command_line.hpp"
 
+#include <cctype>
 #include <cmath>
 
 #include "error.hpp"
@@ -34,9 +35,33 @@ void force_limit(std::optional<double>& limit, double v, const char* message) {
   require(std::isfinite(v), message);
 }
 
+// "scr", "dxf" or "svg", in any case.
+OutputFormat format_named(const char* text) {
+  std::string name(text);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name == "scr") return OutputFormat::script;
+  if (name == "dxf") return OutputFormat::dxf;
+  require(name == "svg", "Wrong format of plot");
+  return OutputFormat::svg;
+}
+
 // The rows are tried in this order; a flag's value meets the rows after it,
-// so `da=dx=5` leaves the axes on and sets the x tick step.
+// so `da=dx=5` leaves the axes on and sets the x tick step. The rows that came
+// after the first fourteen stand before them, so that the flags' values do not
+// meet them: `pn=th=5` and `da=fmt=dxf` stay without effect, as they always
+// were. No name is the start of another.
 constexpr common::OptionRow<PlotSettings> option_rows[] = {
+    {"fmt", OptionKind::text, "Wrong format of plot",
+     [](PlotSettings& s, const OptionValue& v) { s.format = format_named(v.text); }},
+    {"th", OptionKind::number, "Wrong text height",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.text_height = v.number;
+       require(positive(v.number), "Wrong text height");
+     }},
+    {"en", OptionKind::flag, "en must be 'y' or 'no'",
+     [](PlotSettings& s, const OptionValue& v) {
+       if (v.flag == 'y') s.english_names = true;
+     }},
     {"if", OptionKind::text, "Wrong input file name",
      [](PlotSettings& s, const OptionValue& v) { s.input_name = v.text; }},
     {"of", OptionKind::text, "Wrong output file name",

@@ -116,3 +116,54 @@ TEST(PlotOptions, TheUsageTextShowsTheWidthAsItStandsAtTheError) {
 }
 
 }  // namespace
+
+namespace {
+
+using plotwright::OutputFormat;
+
+TEST(PlotOptions, FormatTextHeightAndEnglishNames) {
+  const plotwright::PlotSettings defaults = scanned({});
+  EXPECT_FALSE(defaults.format || defaults.text_height || defaults.english_names);
+  const struct {
+    const char* arg;
+    OutputFormat format;
+  } formats[] = {{"fmt=scr", OutputFormat::script},
+                 {"fmt=dxf", OutputFormat::dxf},
+                 {"fmt=SVG", OutputFormat::svg},
+                 {"fmt=Dxf", OutputFormat::dxf}};
+  for (const auto& c : formats) EXPECT_EQ(scanned({c.arg}).format, c.format) << c.arg;
+  EXPECT_EQ(scanned({"th=4"}).text_height, 4.0);
+  EXPECT_EQ(scanned({"th=0.5mm"}).text_height, 0.5);
+  EXPECT_TRUE(scanned({"en=y"}).english_names);
+  for (const char* value : {"en=n", "en=Y", "en=", "en=1"}) {
+    EXPECT_FALSE(scanned({value}).english_names) << value;
+  }
+}
+
+TEST(PlotOptions, FormatAndTextHeightRefuseWhatIsNoFormatOrHeight) {
+  const struct {
+    const char* arg;
+    const char* message;
+  } cases[] = {
+      {"fmt=pdf", "Wrong format of plot"},  {"fmt=", "Wrong format of plot"},
+      {"fmt=dxf2", "Wrong format of plot"}, {"fmt", "Wrong format of plot"},
+      {"th=0", "Wrong text height"},        {"th=-1", "Wrong text height"},
+      {"th=abc", "Wrong text height"},      {"th=inf", "Wrong text height"},
+      {"th=nan", "Wrong text height"},      {"th", "Wrong text height"},
+      {"en", "en must be 'y' or 'no'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refusal({c.arg}).message, c.message) << c.arg;
+}
+
+// The new rows stand before the flags, whose values they never meet.
+TEST(PlotOptions, AFlagsValueDoesNotReachTheRowsBeforeIt) {
+  const plotwright::PlotSettings a = scanned({"pn=th=5"});
+  EXPECT_FALSE(a.print_numbers);
+  EXPECT_FALSE(a.text_height);
+  const plotwright::PlotSettings b = scanned({"da=fmt=dxf"});
+  EXPECT_TRUE(b.draw_axes);
+  EXPECT_FALSE(b.format);
+  EXPECT_FALSE(scanned({"da=en=y"}).english_names);
+}
+
+}  // namespace
