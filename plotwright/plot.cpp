@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "dxf_writer.hpp"
 #include "plan.hpp"
 #include "platform.hpp"
 #include "point_reader.hpp"
@@ -35,9 +36,11 @@ void write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
   const PlotPlan plan = plan_plot(s, table);
   switch (output_format(s)) {
     case OutputFormat::script:
-    case OutputFormat::dxf:
     case OutputFormat::svg:
       write_script(out, plan, platform::local_time_now(), s.english_names);
+      break;
+    case OutputFormat::dxf:
+      write_dxf(out, plan);
       break;
   }
 }

@@ -1,0 +1,308 @@
+#include "dxf_writer.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "utf8.hpp"
+
+namespace plotwright {
+
+namespace {
+
+using drawing::Layer;
+
+constexpr Layer all_layers[] = {Layer::axes, Layer::ticks, Layer::tick_numbers, Layer::axis_names,
+                                Layer::curve};
+
+// A group: its code right-aligned in three places as AutoCAD writes it, then
+// the value, each on a line of its own.
+void put_group(common::Output& out, std::string_view code, std::string_view value) {
+  out.put(code);
+  out.put('\n');
+  out.put(value);
+  out.put('\n');
+}
+
+void put_number(common::Output& out, std::string_view code, double value) {
+  out.put(code);
+  out.put('\n');
+  out.put_fixed(value);
+  out.put('\n');
+}
+
+void put_integer(common::Output& out, std::string_view code, int value) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%d", value);
+  put_group(out, code, std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+// A point as the groups 10 and 20 (or 11 and 21, ...), `first` naming the x.
+void put_point(common::Output& out, std::string_view x_code, std::string_view y_code,
+               drawing::Point p) {
+  put_number(out, x_code, p.x);
+  put_number(out, y_code, p.y);
+}
+
+void put_header_point(common::Output& out, std::string_view name, drawing::Point p) {
+  put_group(out, "  9", name);
+  put_point(out, " 10", " 20", p);
+}
+
+void put_header(common::Output& out, const PlotPlan& plan) {
+  put_group(out, "  0", "SECTION");
+  put_group(out, "  2", "HEADER");
+  put_group(out, "  9", "$ACADVER");
+  put_group(out, "  1", "AC1009");
+  put_group(out, "  9", "$DWGCODEPAGE");
+  put_group(out, "  3", "ANSI_1252");
+  put_header_point(out, "$INSBASE", {0, 0});
+  // A reader that honours them shows the whole plot at once.
+  put_header_point(out, "$EXTMIN", plan.extent.min);
+  put_header_point(out, "$EXTMAX", plan.extent.max);
+  put_header_point(out, "$LIMMIN", plan.extent.min);
+  put_header_point(out, "$LIMMAX", plan.extent.max);
+  put_group(out, "  9", "$TEXTSIZE");
+  put_number(out, " 40", plan.text_height);
+  put_group(out, "  0", "ENDSEC");
+}
+
+void put_tables(common::Output& out, const PlotPlan& plan) {
+  put_group(out, "  0", "SECTION");
+  put_group(out, "  2", "TABLES");
+
+  // The view of the drawing when it is opened: the extents, with a margin.
+  const drawing::Point centre = {(plan.extent.min.x + plan.extent.max.x) / 2,
+                                 (plan.extent.min.y + plan.extent.max.y) / 2};
+  const double width = plan.extent.max.x - plan.extent.min.x;
+  const double height = plan.extent.max.y - plan.extent.min.y;
+  put_group(out, "  0", "TABLE");
+  put_group(out, "  2", "VPORT");
+  put_group(out, " 70", "1");
+  put_group(out, "  0", "VPORT");
+  put_group(out, "  2", "*ACTIVE");
+  put_group(out, " 70", "0");
+  put_point(out, " 10", " 20", {0, 0});
+  put_point(out, " 11", " 21", {1, 1});
+  put_point(out, " 12", " 22", centre);
+  put_number(out, " 40", 1.1 * height);
+  put_number(out, " 41", height > 0 ? width / height : 1.0);
+  put_group(out, "  0", "ENDTAB");
+
+  put_group(out, "  0", "TABLE");
+  put_group(out, "  2", "LTYPE");
+  put_group(out, " 70", "1");
+  put_group(out, "  0", "LTYPE");
+  put_group(out, "  2", "CONTINUOUS");
+  put_group(out, " 70", "0");
+  put_group(out, "  3", "Solid line");
+  put_group(out, " 72", "65");
+  put_group(out, " 73", "0");
+  put_group(out, " 40", "0.0");
+  put_group(out, "  0", "ENDTAB");
+
+  put_group(out, "  0", "TABLE");
+  put_group(out, "  2", "LAYER");
+  put_integer(out, " 70", static_cast<int>(std::size(all_layers)) + 1);
+  // Layer 0 is in every drawing; a reader may want it in the table.
+  put_group(out, "  0", "LAYER");
+  put_group(out, "  2", "0");
+  put_group(out, " 70", "0");
+  put_group(out, " 62", "7");
+  put_group(out, "  6", "CONTINUOUS");
+  for (const Layer layer : all_layers) {
+    put_group(out, "  0", "LAYER");
+    put_group(out, "  2", dxf_layer(layer));
+    put_group(out, " 70", "0");
+    put_integer(out, " 62", dxf_colour(layer));
+    put_group(out, "  6", "CONTINUOUS");
+  }
+  put_group(out, "  0", "ENDTAB");
+
+  // Texts take their height from the entity; the style's is 0.
+  put_group(out, "  0", "TABLE");
+  put_group(out, "  2", "STYLE");
+  put_group(out, " 70", "1");
+  put_group(out, "  0", "STYLE");
+  put_group(out, "  2", "STANDARD");
+  put_group(out, " 70", "0");
+  put_group(out, " 40", "0.0");
+  put_group(out, " 41", "1.0");
+  put_group(out, " 50", "0.0");
+  put_group(out, " 71", "0");
+  put_number(out, " 42", plan.text_height);
+  put_group(out, "  3", "txt");
+  put_group(out, "  4", "");
+  put_group(out, "  0", "ENDTAB");
+
+  put_group(out, "  0", "ENDSEC");
+}
+
+// TEXT's horizontal (72) and vertical (73) alignment of a justification.
+struct Alignment {
+  const char* horizontal;  // 0 left, 1 centre, 2 right
+  const char* vertical;    // 1 bottom, 2 middle, 3 top
+};
+
+Alignment alignment(drawing::Justification j) {
+  static const char* const horizontal[] = {"0", "1", "2"};
+  static const char* const vertical[] = {"3", "2", "1"};
+  return {horizontal[static_cast<int>(drawing::across(j))],
+          vertical[static_cast<int>(drawing::down(j))]};
+}
+
+class DxfSink {
+ public:
+  explicit DxfSink(common::Output& out) : out_(out) {}
+
+  void line(const drawing::Line& l) {
+    put_group(out_, "  0", "LINE");
+    put_group(out_, "  8", dxf_layer(l.layer));
+    put_point(out_, " 10", " 20", l.from);
+    put_point(out_, " 11", " 21", l.to);
+  }
+
+  // The insertion point and the alignment point are the same: a reader that
+  // places by either puts the text where the script does.
+  void text(const drawing::Text& t) {
+    const Alignment a = alignment(t.justification);
+    put_group(out_, "  0", "TEXT");
+    put_group(out_, "  8", dxf_layer(t.layer));
+    put_point(out_, " 10", " 20", t.at);
+    put_number(out_, " 40", t.height);
+    put_group(out_, "  1", dxf_text(t.text));
+    put_group(out_, " 72", a.horizontal);
+    put_group(out_, " 73", a.vertical);
+    put_point(out_, " 11", " 21", t.at);
+  }
+
+  void curve_begin() {}
+
+  void piece_begin() {
+    started_ = false;
+    have_first_ = false;
+  }
+
+  // A piece's entity begins with its second vertex: a piece of one vertex,
+  // which AutoCAD's pline draws as nothing, is left out.
+  void vertices(std::span<const drawing::Point> block) {
+    if (!started_) {
+      if (!have_first_) {
+        first_ = block.front();
+        have_first_ = true;
+        block = block.subspan(1);
+        if (block.empty()) return;
+      }
+      put_group(out_, "  0", "POLYLINE");
+      put_group(out_, "  8", dxf_layer(Layer::curve));
+      put_group(out_, " 66", "1");
+      put_point(out_, " 10", " 20", {0, 0});
+      put_dxf_vertices(out_, std::span<const drawing::Point>(&first_, 1));
+      started_ = true;
+    }
+    put_dxf_vertices(out_, block);
+  }
+
+  void piece_end() {
+    if (!started_) return;
+    put_group(out_, "  0", "SEQEND");
+    put_group(out_, "  8", dxf_layer(Layer::curve));
+  }
+
+  void curve_end(const CurveEnd&) {}
+
+ private:
+  common::Output& out_;
+  bool started_ = false;     // the piece's POLYLINE is written
+  bool have_first_ = false;  // its first vertex is held back
+  drawing::Point first_;
+};
+
+}  // namespace
+
+char* put_dxf_vertex(char* at, drawing::Point p) {
+  static constexpr std::string_view head = "  0\nVERTEX\n  8\nCURVE\n 10\n";
+  static constexpr std::string_view middle = "\n 20\n";
+  at = std::copy(head.begin(), head.end(), at);
+  at = common::put_fixed6(at, p.x);
+  at = std::copy(middle.begin(), middle.end(), at);
+  at = common::put_fixed6(at, p.y);
+  *at++ = '\n';
+  return at;
+}
+
+std::string dxf_text(std::string_view text) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+      out += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    char32_t code = byte;
+    std::size_t length = 1;
+    if (byte >= 0x80) {
+      length = common::utf8_length(text.substr(i));
+      code = length == 0 ? U'?' : common::utf8_code(text.substr(i), length);
+      if (length == 0) length = 1;
+    }
+    if (code < 0x20 || code == 0x7f || code > 0xffff) code = U'?';
+    if (code == U'?') {
+      out += '?';
+    } else {
+      out += "\\U+";
+      for (int shift = 12; shift >= 0; shift -= 4) out += digits[(code >> shift) & 0xf];
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string_view dxf_layer(Layer layer) {
+  switch (layer) {
+    case Layer::axes:
+      return "AXES";
+    case Layer::ticks:
+      return "TICKS";
+    case Layer::tick_numbers:
+      return "TICK_NUMBERS";
+    case Layer::axis_names:
+      return "AXIS_NAMES";
+    case Layer::curve:
+      return "CURVE";
+  }
+  return "0";
+}
+
+int dxf_colour(Layer layer) {
+  switch (layer) {
+    case Layer::axes:
+      return 7;  // white on a dark background, black on a light one
+    case Layer::ticks:
+      return 8;  // grey
+    case Layer::tick_numbers:
+      return 3;  // green
+    case Layer::axis_names:
+      return 5;  // blue
+    case Layer::curve:
+      return 1;  // red
+  }
+  return 7;
+}
+
+void write_dxf(common::Output& out, const PlotPlan& plan) {
+  put_header(out, plan);
+  put_tables(out, plan);
+  put_group(out, "  0", "SECTION");
+  put_group(out, "  2", "ENTITIES");
+  DxfSink sink(out);
+  draw_plot(plan, sink);
+  put_group(out, "  0", "ENDSEC");
+  put_group(out, "  0", "EOF");
+}
+
+}  // namespace plotwright

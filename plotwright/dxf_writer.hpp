@@ -1,0 +1,55 @@
+// The plot as a DXF drawing, in the R12 form (AC1009) that every CAD program
+// reads: ASCII group codes and values, a header with the extents and the
+// text height, the linetype, layer, style and viewport tables, and the
+// entities.
+//
+// Each kind of piece has its layer with its own colour. Axes and tick marks
+// are LINEs, names and tick numbers single-line TEXTs with the justification
+// of the script, and each piece of the curve that AutoCAD's pline would draw
+// (two vertices or more) is a POLYLINE with its VERTEXes and a SEQEND: R12's
+// polyline needs no vertex count ahead, so a piece of any length streams
+// through in one pass. Coordinates carry the six decimals of the script.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "drawing.hpp"
+#include "number_format.hpp"
+#include "output.hpp"
+#include "plan.hpp"
+
+namespace plotwright {
+
+// The most that the text of one VERTEX takes.
+inline constexpr std::size_t dxf_vertex_room = 64 + 2 * common::number_text_room;
+
+// One VERTEX of the curve's layer at `p`, at `at`, which has dxf_vertex_room
+// bytes of room; returns the end of the text.
+char* put_dxf_vertex(char* at, drawing::Point p);
+
+// The VERTEXes of `block` into `out`: a buffer with Output's reserve and
+// commit (one reservation of dxf_vertex_room per vertex). Holds no state of
+// its own, so blocks of one piece may be formatted into separate buffers and
+// joined in order.
+template <class Text>
+void put_dxf_vertices(Text& out, std::span<const drawing::Point> block) {
+  for (const drawing::Point& p : block) out.commit(put_dxf_vertex(out.reserve(dxf_vertex_room), p));
+}
+
+// A text value for a DXF before R2007, which are not UTF-8: printable ASCII
+// as it is, every other character of the UTF-8 `text` (and the backslash) as
+// \U+XXXX, which AutoCAD and the other readers show as that character; a byte
+// that is no part of a UTF-8 character, a control character and a character
+// beyond U+FFFF become "?".
+std::string dxf_text(std::string_view text);
+
+// The DXF layer of a kind of piece, and its colour (AutoCAD's colour index).
+std::string_view dxf_layer(drawing::Layer layer);
+int dxf_colour(drawing::Layer layer);
+
+// The whole drawing of `plan` to `out`.
+void write_dxf(common::Output& out, const PlotPlan& plan);
+
+}  // namespace plotwright

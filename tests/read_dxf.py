@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Reads a DXF file with ezdxf and prints what it holds, one item a line, for
+the tests to compare with the drawing of a script:
+
+    audit ERRORS FIXES
+    extent XMIN YMIN XMAX YMAX
+    layer NAME COLOUR
+    line LAYER X1 Y1 X2 Y2
+    text LAYER X Y HEIGHT HALIGN VALIGN ALIGNX ALIGNY TEXT
+    polyline LAYER X Y X Y ...
+    other TYPE
+
+Numbers are Python's repr of the doubles ezdxf read; TEXT is the text with
+its \\U+XXXX forms decoded, as the readers of DXF show it. Exits 2 when ezdxf
+can not read the file.
+"""
+import sys
+
+import ezdxf
+
+
+def main():
+    try:
+        doc = ezdxf.readfile(sys.argv[1])
+    except (IOError, ezdxf.DXFStructureError) as error:
+        print("unreadable:", error)
+        return 2
+    auditor = doc.audit()
+    print("audit", len(auditor.errors), len(auditor.fixes))
+    for error in auditor.errors:
+        print("error", error)
+    low, high = doc.header.get("$EXTMIN"), doc.header.get("$EXTMAX")
+    print("extent", repr(low[0]), repr(low[1]), repr(high[0]), repr(high[1]))
+    for layer in doc.layers:
+        print("layer", layer.dxf.name, layer.dxf.color)
+    for e in doc.modelspace():
+        kind = e.dxftype()
+        if kind == "LINE":
+            s, t = e.dxf.start, e.dxf.end
+            print("line", e.dxf.layer, repr(s.x), repr(s.y), repr(t.x), repr(t.y))
+        elif kind == "TEXT":
+            p, a = e.dxf.insert, e.dxf.get("align_point", e.dxf.insert)
+            print("text", e.dxf.layer, repr(p.x), repr(p.y), repr(e.dxf.height),
+                  e.dxf.halign, e.dxf.valign, repr(a.x), repr(a.y),
+                  ezdxf.decode_dxf_unicode(e.dxf.text))
+        elif kind == "POLYLINE":
+            numbers = []
+            for v in e.points():
+                numbers += [repr(v.x), repr(v.y)]
+            print("polyline", e.dxf.layer, " ".join(numbers))
+        else:
+            print("other", kind)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
