@@ -11,7 +11,13 @@
 // model of the AutoCAD command line. Its ticks are checked against what the
 // window and the step ask for, by arithmetic of this harness's own: how many
 // there are, that they run in order along their axis, inside it, a step apart.
+// The script with English command names is the same script but for its words.
+// The DXF of the same run is well formed group by group, holds no "inf" or
+// "nan" in a number, keeps every point inside its extents and, where the
+// script is read, has its lines, texts and curve pieces of two vertices or
+// more, with the same coordinates.
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -158,6 +164,110 @@ constexpr long double most_ticks = 10000;
 // beyond this size are only checked by the other properties.
 constexpr std::size_t most_read = 1 << 18;
 
+// `text` with every `what` made `with`.
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+  return text;
+}
+
+// What the harness reads from a DXF: its entities by kind, the points of its
+// lines and polylines, and its extents.
+struct DxfContent {
+  std::size_t lines = 0;
+  std::size_t texts = 0;
+  std::vector<std::vector<script_preview::Vertex>> polylines;
+  std::vector<script_preview::Vertex> line_points;
+  double extent[4] = {0, 0, 0, 0};
+};
+
+double dxf_number(const std::string& value) {
+  check(!holds_non_finite_text(value), "inf or nan in a DXF number", value);
+  char* end = nullptr;
+  const double v = std::strtod(value.c_str(), &end);
+  check(end != value.c_str() && *end == '\0' && std::isfinite(v), "no DXF number", value);
+  return v;
+}
+
+DxfContent read_dxf(const std::string& dxf) {
+  DxfContent content;
+  std::size_t at = 0;
+  const auto next_line = [&]() {
+    const std::size_t end = dxf.find('\n', at);
+    check(end != std::string::npos, "DXF ends inside a group");
+    std::string line = dxf.substr(at, end - at);
+    at = end + 1;
+    return line;
+  };
+  std::string entity;
+  std::string header_name;
+  script_preview::Vertex point;
+  bool ended = false;
+  while (at < dxf.size()) {
+    check(!ended, "DXF goes on after EOF");
+    const std::string code_text = next_line();
+    check(code_text.size() == 3 && code_text.find_first_not_of(" 0123456789") == std::string::npos,
+          "DXF group code not three places", code_text);
+    const int code = std::atoi(code_text.c_str());
+    const std::string value = next_line();
+    if (code == 0) {
+      entity = value;
+      if (value == "LINE") ++content.lines;
+      if (value == "TEXT") ++content.texts;
+      if (value == "POLYLINE") content.polylines.emplace_back();
+      if (value == "EOF") ended = true;
+      continue;
+    }
+    if (code == 9) header_name = value;
+    // Names and texts are the user's; every other value here is a number.
+    if (code == 1 || code == 2 || code == 3 || code == 4 || code == 6 || code == 8 || code == 9) {
+      continue;
+    }
+    const double v = dxf_number(value);
+    if (code == 10 || code == 11) point.x = v;
+    if (code != 20 && code != 21) continue;
+    point.y = v;
+    if (entity == "SECTION" && header_name == "$EXTMIN") {
+      content.extent[0] = point.x;
+      content.extent[1] = point.y;
+    } else if (entity == "SECTION" && header_name == "$EXTMAX") {
+      content.extent[2] = point.x;
+      content.extent[3] = point.y;
+    } else if (entity == "VERTEX") {
+      check(!content.polylines.empty(), "VERTEX outside a POLYLINE");
+      content.polylines.back().push_back(point);
+    } else if (entity == "LINE") {
+      content.line_points.push_back(point);
+    }
+  }
+  check(ended, "DXF without EOF");
+  return content;
+}
+
+void check_dxf(const std::string& dxf, const script_preview::ScriptReading* reading) {
+  check(dxf.starts_with("  0\nSECTION\n  2\nHEADER\n"), "DXF does not start with its header");
+  const DxfContent content = read_dxf(dxf);
+  const auto inside = [&](const script_preview::Vertex& v) {
+    return v.x >= content.extent[0] && v.y >= content.extent[1] && v.x <= content.extent[2] &&
+           v.y <= content.extent[3];
+  };
+  for (const auto& v : content.line_points) check(inside(v), "a DXF line outside the extents");
+  for (const auto& polyline : content.polylines) {
+    check(polyline.size() >= 2, "a DXF polyline of fewer than two vertices");
+    for (const auto& v : polyline) check(inside(v), "a DXF vertex outside the extents");
+  }
+  if (reading == nullptr) return;
+  check(content.lines == reading->lines.size(), "DXF and script have other lines");
+  check(content.texts == reading->texts.size(), "DXF and script have other texts");
+  std::vector<std::vector<script_preview::Vertex>> drawn;
+  for (const auto& p : reading->polylines) {
+    if (p.vertices.size() >= 2) drawn.push_back(p.vertices);
+  }
+  check(content.polylines == drawn, "DXF and script have other curve pieces");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -213,9 +323,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (x_ticks.most > most_ticks || y_ticks.most > most_ticks) return -1;
   }
 
-  // The run itself.
-  const fuzz_support::MemoryRun run = fuzz_support::run_in_memory(
-      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(s, in, out); });
+  // The run itself: the script, in its local words and with AutoCAD's own
+  // text height, whatever the options ask; the other runs follow below.
+  PlotSettings local_words = s;
+  local_words.format = plotwright::OutputFormat::script;
+  local_words.english_names = false;
+  local_words.text_height.reset();
+  const fuzz_support::MemoryRun run = fuzz_support::run_in_memory(table, [&](common::Input& in, common::Output& out) {
+    plotwright::write_plot(local_words, in, out);
+  });
   const std::string& script = run.out;
   check(!run.pending, "script text pending at an error");
   check(run.failed == refusal.has_value(), "the run and its pieces disagree on an error",
@@ -255,8 +371,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  if (script.size() > most_read) return 0;
+  // With the names as without_names writes them, so that no name of the user
+  // is taken for a word.
+  PlotSettings english = local_words;
+  english.english_names = true;
+  for (AxisSettings* axis : {&english.x, &english.y}) {
+    if (!axis->name.empty()) axis->name = "NAME";
+  }
+  const fuzz_support::MemoryRun english_run = fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(english, in, out); });
+  check(!english_run.failed, "the script with English names fails", english_run.message);
+  const std::string local =
+      replaced(replaced(replaced(english_run.out, "_.", ""), " _", " "), ",_", ",");
+  // The time of generation may have moved on between the runs.
+  const auto after_time = [](const std::string& text) { return text.substr(text.find('\n', 40)); };
+  check(after_time(local) == after_time(plain),
+        "the script with English names differs in more than its words", local.substr(0, 2000));
+
+  PlotSettings drawing = s;
+  drawing.format = plotwright::OutputFormat::dxf;
+  const fuzz_support::MemoryRun dxf_run = fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(drawing, in, out); });
+  check(!dxf_run.failed, "the DXF fails where the script does not", dxf_run.message);
+
+  if (script.size() > most_read) {
+    check_dxf(dxf_run.out, nullptr);
+    return 0;
+  }
   const script_preview::ScriptReading reading = script_preview::read_script(script);
+  check_dxf(dxf_run.out, &reading);
   check(script_preview::reads_cleanly(reading), "the script does not read cleanly",
         script_preview::summarize(reading) + "\n" + script.substr(0, 2000));
   if (s.draw_axes) {
