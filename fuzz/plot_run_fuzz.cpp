@@ -15,7 +15,8 @@
 // The DXF of the same run is well formed group by group, holds no "inf" or
 // "nan" in a number, keeps every point inside its extents and, where the
 // script is read, has its lines, texts and curve pieces of two vertices or
-// more, with the same coordinates.
+// more, with the same coordinates; and its SVG picture is, byte for byte, the
+// one that plotpreview draws from the script.
 #include <algorithm>
 #include <cstdlib>
 #include <cctype>
@@ -33,6 +34,7 @@
 #include "plotwright/plot_window.hpp"
 #include "plotwright/point_reader.hpp"
 #include "script_reader.hpp"
+#include "svg_writer.hpp"
 
 namespace {
 
@@ -400,6 +402,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const script_preview::ScriptReading reading = script_preview::read_script(script);
   check_dxf(dxf_run.out, &reading);
+
+  // The picture, with the text height that plotpreview takes for a script
+  // that gives none, is the one plotpreview draws from the script.
+  PlotSettings picture = local_words;
+  picture.format = plotwright::OutputFormat::svg;
+  picture.text_height = 2.5;
+  const fuzz_support::MemoryRun svg_run = fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(picture, in, out); });
+  check(!svg_run.failed, "the picture fails where the script does not", svg_run.message);
+  check(svg_run.out == script_preview::write_svg(reading),
+        "the picture is not the one plotpreview draws from the script", svg_run.out.substr(0, 2000));
   check(script_preview::reads_cleanly(reading), "the script does not read cleanly",
         script_preview::summarize(reading) + "\n" + script.substr(0, 2000));
   if (s.draw_axes) {

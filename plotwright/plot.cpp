@@ -8,6 +8,7 @@
 #include "platform.hpp"
 #include "point_reader.hpp"
 #include "script_writer.hpp"
+#include "svg_output.hpp"
 
 namespace plotwright {
 
@@ -36,8 +37,10 @@ void write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
   const PlotPlan plan = plan_plot(s, table);
   switch (output_format(s)) {
     case OutputFormat::script:
-    case OutputFormat::svg:
       write_script(out, plan, platform::local_time_now(), s.english_names);
+      break;
+    case OutputFormat::svg:
+      write_svg(out, plan);
       break;
     case OutputFormat::dxf:
       write_dxf(out, plan);

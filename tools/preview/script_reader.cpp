@@ -553,30 +553,6 @@ ScriptReading read_script(std::string_view text) {
   return reading;
 }
 
-std::string_view justification_name(Justification justification) {
-  switch (justification) {
-    case Justification::tl:
-      return "tl";
-    case Justification::tc:
-      return "tc";
-    case Justification::tr:
-      return "tr";
-    case Justification::ml:
-      return "ml";
-    case Justification::mc:
-      return "mc";
-    case Justification::mr:
-      return "mr";
-    case Justification::bl:
-      return "bl";
-    case Justification::bc:
-      return "bc";
-    case Justification::br:
-      return "br";
-  }
-  return "";
-}
-
 std::string_view anomaly_kind_name(AnomalyKind kind) {
   switch (kind) {
     case AnomalyKind::refused_input:

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing.hpp"
+
 namespace script_preview {
 
 // Where an input starts in the script: the byte offset from 0 and the line
@@ -28,11 +30,7 @@ struct Position {
 };
 
 // A point in drawing coordinates.
-struct Vertex {
-  double x = 0.0;
-  double y = 0.0;
-  bool operator==(const Vertex&) const = default;
-};
+using Vertex = drawing::Point;
 
 // One pline command that received at least two vertices. A pline of a
 // single vertex, like a line of a single point, becomes no object: it is a
@@ -52,8 +50,9 @@ struct Line {
 };
 
 // Where the insertion point lies on the text: top, middle or bottom, then
-// left, centre or right.
-enum class Justification { tl, tc, tr, ml, mc, mr, bl, bc, br };
+// left, centre or right; justification_name gives "ml", "bc", ...
+using drawing::Justification;
+using drawing::justification_name;
 
 // One mtext command that was ended by its empty line and holds text.
 struct Text {
@@ -124,9 +123,6 @@ ScriptReading read_script(std::string_view text);
 
 // True when the script reads without any anomaly (notes are allowed).
 inline bool reads_cleanly(const ScriptReading& reading) { return reading.anomalies.empty(); }
-
-// "ml", "bc", ...
-std::string_view justification_name(Justification justification);
 
 // "refused_input", "open_at_end", ...
 std::string_view anomaly_kind_name(AnomalyKind kind);

@@ -115,11 +115,11 @@ TEST(WriteSvg, NumbersStayFiniteAtTheEdgesOfTheDoubles) {
       {"tiny_at_a_tiny_place", {line(1e-300, 1e-300, 1e-300 + 1e-315, 1e-300)}, {}, "800.00 40.00"},
       {"text_at_the_largest",
        {line(0, 0, 1, 1)},
-       {Text{{most, most}, Justification::bl, 0, {"x"}, {}}},
+       {Text{{most, most}, Justification::bl, 0, {"x"}, {}, {}}},
        "800.00 800.00"},
       {"text_beyond_the_left",
        {},
-       {Text{{-most, -most}, Justification::tr, 0, {"x"}, {}}},
+       {Text{{-most, -most}, Justification::tr, 0, {"x"}, {}, {}}},
        "40.00 40.00"},  // the text has no extent a double tells there
   };
   for (const auto& c : cases) {

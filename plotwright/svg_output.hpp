@@ -1,0 +1,15 @@
+// The plot as an SVG picture: the picture that plotpreview draws from the
+// plot's script, by the same picture writer (svg_picture.hpp), with the text
+// height of the plan.
+#pragma once
+
+#include "output.hpp"
+#include "plan.hpp"
+
+namespace plotwright {
+
+// The whole picture of `plan` to `out`. The drawing is walked once to find
+// its extent and once for each group of the picture; nothing of it is kept.
+void write_svg(common::Output& out, const PlotPlan& plan);
+
+}  // namespace plotwright

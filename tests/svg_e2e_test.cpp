@@ -1,0 +1,103 @@
+// plotwright's SVG pictures: the same bytes as the picture that plotpreview
+// draws from the script of the same run, and well-formed XML.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+#include "script_reader.hpp"
+#include "svg_writer.hpp"
+
+namespace {
+
+struct Folder {
+  std::string dir = e2e::make_temp_dir();
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+};
+
+e2e::RunResult run_in(const Folder& f, std::vector<std::string> args) {
+  e2e::RunRequest request;
+  request.args = std::move(args);
+  request.cwd = f.dir;
+  return e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+}
+
+// Python's own XML parser takes the file whole; its message when it does not.
+std::string xml_problem(const std::string& path) {
+  const std::string command = "python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' '" +
+                              path + "' 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, n);
+  return pclose(pipe) == 0 ? "" : "not XML: " + text;
+}
+
+struct Case {
+  const char* name;
+  std::string table;
+  std::vector<std::string> args;  // besides if= and of=
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class SvgAndScript : public testing::TestWithParam<Case> {};
+
+TEST_P(SvgAndScript, DrawTheSamePicture) {
+  const Case& c = GetParam();
+  Folder f;
+  e2e::write_file(f.path("in.txt"), c.table);
+  std::vector<std::string> script_args = {"if=in.txt", "of=plot.scr"};
+  script_args.insert(script_args.end(), c.args.begin(), c.args.end());
+  std::vector<std::string> svg_args = {"if=in.txt", "of=plot.svg"};
+  svg_args.insert(svg_args.end(), c.args.begin(), c.args.end());
+  const e2e::RunResult scr = run_in(f, script_args);
+  ASSERT_EQ(scr.status, 0) << scr.err;
+  const e2e::RunResult svg = run_in(f, svg_args);
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  EXPECT_EQ(svg.err, "");
+  const std::string picture = e2e::read_text_file(f.path("plot.svg"));
+  EXPECT_EQ(picture, script_preview::write_svg(script_preview::read_script(
+                         e2e::read_text_file(f.path("plot.scr")))));
+  EXPECT_EQ(xml_problem(f.path("plot.svg")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plots, SvgAndScript,
+    testing::Values(
+        Case{"axes_ticks_numbers_names", "-2 -1\n8 4\n",
+             {"dx=2", "dy=1", "pn=y", "xl=x", "yl=y"}},
+        // Pieces of one vertex between points outside draw nothing.
+        Case{"clipped_curve", "-2 -1\n8 4\n3 1\n4 9\n5 2\n6 9\n7 3\n7.5 2\n", {"ymax=4", "dx=1"}},
+        Case{"names_in_any_language_with_markup",
+             "0 0\n1 1\n",
+             {"xl=Spannung in \xc2\xb5V <&>", "yl=\xd0\xa2\xd0\xbe\xd0\xba \"\xd0\xbc\xd0\x90\"",
+              "th=4"}},
+        Case{"without_axes", "0 0\n1 1\n2 4\n", {"da=n", "dx=1", "pn=y", "xl=x"}},
+        Case{"every_point_outside", "0 0\n1 1\n2 4\n3 9\n", {"xmin=10", "xmax=20"}},
+        Case{"window_below_zero", "-10 -5\n-6 -1\n",
+             {"w=40", "h=300", "dx=1", "dy=1", "pn=y", "th=1"}},
+        Case{"bundled_sine", e2e::read_file(EXAMPLES_DIR "/sine.txt"),
+             {"dx=1", "dy=0.5", "pn=y", "xl=t", "yl=sin t"}}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// Without th= the picture's texts are 2.5% of the plot's smaller side high:
+// the picture of a plot of 10 by 4 is that of its script with th=0.1.
+TEST(Svg, TextHeightFollowsTheSizeOfThePlot) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
+  const std::vector<std::string> args = {"if=in.txt", "w=10", "h=4", "xl=x", "dx=0.5", "pn=y"};
+  std::vector<std::string> svg_args = args;
+  svg_args.push_back("fmt=SVG");
+  const e2e::RunResult svg = run_in(f, svg_args);
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  std::vector<std::string> script_args = args;
+  script_args.push_back("th=0.1");
+  const e2e::RunResult script = run_in(f, script_args);
+  ASSERT_EQ(script.status, 0) << script.err;
+  EXPECT_EQ(svg.out, script_preview::write_svg(script_preview::read_script(script.out)));
+}
+
+}  // namespace
