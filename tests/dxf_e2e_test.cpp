@@ -261,21 +261,21 @@ TEST(Dxf, IsWrittenForFmtOrTheEndingOfTheName) {
   const char closing[] = "Script was created successfully\nThank you for using plotwright v0.09\n";
   Folder f;
   e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
-  const e2e::RunResult upper = run_in(f, {"if=in.txt", "of=PLOT.DXF"});
+  const e2e::RunResult upper = run_in(f, {"if=in.txt", "of=UPPER.DXF"});
   EXPECT_EQ(upper.status, 0);
   EXPECT_EQ(upper.out, closing);
   const e2e::RunResult named = run_in(f, {"if=in.txt", "of=plot.txt", "fmt=dxf"});
   EXPECT_EQ(named.status, 0);
   const e2e::RunResult out = run_in(f, {"if=in.txt", "fmt=DXF"});
   EXPECT_EQ(out.status, 0);
-  const std::string dxf = e2e::read_text_file(f.path("PLOT.DXF"));
+  const std::string dxf = e2e::read_text_file(f.path("UPPER.DXF"));
   EXPECT_TRUE(dxf.starts_with("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n"));
   EXPECT_TRUE(dxf.ends_with("  0\nENDSEC\n  0\nEOF\n"));
   EXPECT_EQ(e2e::read_text_file(f.path("plot.txt")), dxf);
   EXPECT_EQ(out.out, dxf);
   // fmt=scr keeps the script for a name ending in .dxf.
-  ASSERT_EQ(run_in(f, {"if=in.txt", "of=plot.dxf", "fmt=scr"}).status, 0);
-  EXPECT_TRUE(e2e::read_text_file(f.path("plot.dxf")).starts_with("; Script for drawing plot"));
+  ASSERT_EQ(run_in(f, {"if=in.txt", "of=script.dxf", "fmt=scr"}).status, 0);
+  EXPECT_TRUE(e2e::read_text_file(f.path("script.dxf")).starts_with("; Script for drawing plot"));
 }
 
 }  // namespace
