@@ -10,26 +10,21 @@ namespace {
 double tick_length(double dimension) { return 0.02 * dimension; }
 double text_offset(double dimension) { return 1.5 * dimension * 0.02; }
 
-AxisPlan axis_plan(bool vertical, double length, double across, double crossing, Range window,
-                   double scale, const AxisSettings& settings, bool numbers, double text_height) {
-  AxisPlan axis;
-  axis.vertical = vertical;
-  axis.length = length;
-  axis.across = across;
-  axis.crossing = crossing;
-  axis.window = window;
-  axis.scale = scale;
-  axis.line = {drawing::Layer::axes, at(axis, 0, crossing), at(axis, length, crossing)};
+// The pieces of an axis whose place and size `axis` already holds.
+AxisPlan with_pieces(AxisPlan axis, const AxisSettings& settings, bool numbers,
+                     double text_height) {
+  axis.line = {drawing::Layer::axes, at(axis, 0, axis.crossing),
+               at(axis, axis.length, axis.crossing)};
   if (!settings.name.empty()) {
-    axis.name = drawing::Text{drawing::Layer::axis_names,
-                              at(axis, length + text_offset(across), crossing),
-                              vertical ? drawing::Justification::bc : drawing::Justification::ml,
-                              settings.name, text_height};
+    axis.name = drawing::Text{
+        drawing::Layer::axis_names, at(axis, axis.length + text_offset(axis.across), axis.crossing),
+        axis.vertical ? drawing::Justification::bc : drawing::Justification::ml, settings.name,
+        text_height};
   }
-  if (settings.step > 0) axis.ticks = tick_run(settings, window, numbers);
+  if (settings.step > 0) axis.ticks = tick_run(settings, axis.window, numbers);
   axis.numbers = numbers;
-  axis.mark_end = crossing - tick_length(across);
-  axis.number_at = crossing - text_offset(across);
+  axis.mark_end = axis.crossing - tick_length(axis.across);
+  axis.number_at = axis.crossing - text_offset(axis.across);
   axis.text_height = text_height;
   return axis;
 }
@@ -49,14 +44,26 @@ AxisOrigin place_axes(const PlotWindow& w, const PlotScale& scale) {
 
 AxisPlan x_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOrigin& origin,
                 double text_height) {
-  return axis_plan(false, s.width, s.height, origin.y, fitted.window.x, fitted.scale.x, s.x,
-                   s.print_numbers, text_height);
+  AxisPlan axis;
+  axis.vertical = false;
+  axis.length = s.width;
+  axis.across = s.height;
+  axis.crossing = origin.y;
+  axis.window = fitted.window.x;
+  axis.scale = fitted.scale.x;
+  return with_pieces(axis, s.x, s.print_numbers, text_height);
 }
 
 AxisPlan y_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOrigin& origin,
                 double text_height) {
-  return axis_plan(true, s.height, s.width, origin.x, fitted.window.y, fitted.scale.y, s.y,
-                   s.print_numbers, text_height);
+  AxisPlan axis;
+  axis.vertical = true;
+  axis.length = s.height;
+  axis.across = s.width;
+  axis.crossing = origin.x;
+  axis.window = fitted.window.y;
+  axis.scale = fitted.scale.y;
+  return with_pieces(axis, s.y, s.print_numbers, text_height);
 }
 
 bool axis_drawable(const AxisPlan& axis, const AxisSettings& settings, bool numbers) {
