@@ -67,6 +67,9 @@ struct Program {
   // The extension of the output beside a dropped table (".scr"); nullptr:
   // the program takes no drops.
   const char* drop_extension = nullptr;
+  // The extension beside a dropped table for the settings given, where it
+  // depends on them (plotwright's fmt=); nullptr: always drop_extension.
+  const char* (*drop_extension_for)(const Settings& settings) = nullptr;
 };
 
 namespace detail {

@@ -106,7 +106,10 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
       const int input_argument = detail::argument_of(program, taken_at, "if");
       if (input_argument > 0 && line.dropped[static_cast<std::size_t>(input_argument)] &&
           detail::argument_of(program, taken_at, "of") == 0) {
-        settings.output_name = beside(settings.input_name, program.drop_extension);
+        settings.output_name =
+            beside(settings.input_name, program.drop_extension_for != nullptr
+                                            ? program.drop_extension_for(settings)
+                                            : program.drop_extension);
         closing = closing_beside(settings.output_name, closing);
       }
       streams =

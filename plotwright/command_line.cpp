@@ -160,15 +160,36 @@ const char usage_format[] =
 const char help_text[] =
     "\n"
     "More options:\n"
+    " fmt       : Format of the output: scr (AUTOCAD script), dxf (DXF drawing)\n"
+    "             or svg (SVG picture). By default: by the extension of of=,\n"
+    "             .dxf or .svg, else scr\n"
+    " th        : Height of names and numbers in drawing units. By default: the\n"
+    "             drawing's own in the script, 2.5% of the smaller of w and h in\n"
+    "             dxf and svg\n"
+    " en        : en=y writes the script's commands and keywords by their English\n"
+    "             names (_.line, _j), for AUTOCAD in any language. By default: en=n\n"
     " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
     " --version : Prints the name and version and ends\n"
     " TABLE     : A table file named alone, or dropped on plotwright, is read\n"
-    "             as if=TABLE; without of= the script goes beside it, to TABLE\n"
-    "             with its extension made .scr\n"
+    "             as if=TABLE; without of= the output goes beside it, to TABLE\n"
+    "             with its extension made .scr (.dxf, .svg with fmt=)\n"
     "\n"
     "After an error plotwright waits for a key when it runs in a window of its\n"
     "own or at a terminal with nothing redirected. It never waits with\n"
     "PLOTWRIGHT_NO_WAIT=1 in its environment.\n";
+
+// Beside a dropped table the output's extension is that of its format.
+const char* drop_extension_for(const PlotSettings& s) {
+  switch (s.format.value_or(OutputFormat::script)) {
+    case OutputFormat::dxf:
+      return ".dxf";
+    case OutputFormat::svg:
+      return ".svg";
+    case OutputFormat::script:
+      break;
+  }
+  return ".scr";
+}
 
 constexpr char program_name[] = "plotwright";
 
@@ -185,6 +206,7 @@ const common::Program<PlotSettings> the_program = {
     .usage = usage,
     .help = help_text,
     .drop_extension = ".scr",
+    .drop_extension_for = drop_extension_for,
 };
 
 }  // namespace

@@ -145,4 +145,31 @@ TEST(ScriptOptions, WrongValuesEndTheRunWithTheUsageText) {
   }
 }
 
+// A table dropped on plotwright, or named alone, gets its output beside it
+// with the extension of the format asked for.
+TEST(ScriptOptions, ADroppedTableGetsTheExtensionOfItsFormat) {
+  const struct {
+    const char* format;  // the argument after the table, or none
+    const char* output;
+    const char* starts;
+  } cases[] = {
+      {nullptr, "data.scr", "; Script for drawing plot in AUTOCAD\n"},
+      {"fmt=scr", "data.scr", "; Script for drawing plot in AUTOCAD\n"},
+      {"fmt=dxf", "data.dxf", "  0\nSECTION\n"},
+      {"fmt=SVG", "data.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    Folder f;
+    e2e::write_file(f.path("data.txt"), axes_table);
+    std::vector<std::string> args = {"data.txt"};
+    if (c.format != nullptr) args.push_back(c.format);
+    const e2e::RunResult r = run_in(f, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("Written to ") + c.output +
+                         "\nScript was created successfully\nThank you for using plotwright v0.09\n");
+    EXPECT_TRUE(e2e::read_text_file(f.path(c.output)).starts_with(c.starts));
+  }
+}
+
 }  // namespace
