@@ -48,6 +48,8 @@ bool inside_an_argument(const std::vector<std::string>& words, const std::string
 void check_plot_settings(const plotwright::PlotSettings& s, const std::vector<std::string>& words) {
   check(std::isfinite(s.width) && s.width > 0, "width not a positive number");
   check(std::isfinite(s.height) && s.height > 0, "height not a positive number");
+  check(!s.text_height || (std::isfinite(*s.text_height) && *s.text_height > 0),
+        "text height not a positive number");
   for (const plotwright::AxisSettings* axis : {&s.x, &s.y}) {
     check(std::isfinite(axis->step) && axis->step >= 0, "tick step not a non negative number");
     check(!axis->min || std::isfinite(*axis->min), "forced minimum not finite");

@@ -58,9 +58,11 @@ constexpr common::OptionRow<PlotSettings> option_rows[] = {
        s.text_height = v.number;
        require(positive(v.number), "Wrong text height");
      }},
-    {"en", OptionKind::flag, "en must be 'y' or 'no'",
+    // Read as a flag is, by its first character, but as a text: its value
+    // meets no other row, so that no file name is ever taken from it.
+    {"en", OptionKind::text, "en must be 'y' or 'no'",
      [](PlotSettings& s, const OptionValue& v) {
-       if (v.flag == 'y') s.english_names = true;
+       if (v.text[0] == 'y') s.english_names = true;
      }},
     {"if", OptionKind::text, "Wrong input file name",
      [](PlotSettings& s, const OptionValue& v) { s.input_name = v.text; }},

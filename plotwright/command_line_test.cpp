@@ -166,4 +166,22 @@ TEST(PlotOptions, AFlagsValueDoesNotReachTheRowsBeforeIt) {
   EXPECT_FALSE(scanned({"da=en=y"}).english_names);
 }
 
+// en= stands before if= and of=: were its value passed on as a flag's is, a
+// file name could come from it.
+TEST(PlotOptions, TheValueOfEnReachesNoOtherOption) {
+  const struct {
+    const char* arg;
+    bool english;
+  } cases[] = {{"en=of=x.scr", false}, {"en=if=t.txt", false}, {"en=yes,of=x", true},
+               {"en=w=5", false},      {"en=fmt=dxf", false}};
+  for (const auto& c : cases) {
+    const plotwright::PlotSettings s = scanned({c.arg});
+    EXPECT_EQ(s.english_names, c.english) << c.arg;
+    EXPECT_EQ(s.output_name, "") << c.arg;
+    EXPECT_EQ(s.input_name, "") << c.arg;
+    EXPECT_EQ(s.width, 150.0) << c.arg;
+    EXPECT_FALSE(s.format) << c.arg;
+  }
+}
+
 }  // namespace
