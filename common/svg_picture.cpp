@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "utf8.hpp"
 
@@ -83,7 +84,12 @@ void append_escaped(std::string& out, std::string_view text) {
 
 }  // namespace
 
+// Held to the finite doubles, so that the extent of a text at the edge of
+// the range stays a number.
 void SvgExtent::include(double x, double y) {
+  constexpr double most = std::numeric_limits<double>::max();
+  x = std::clamp(x, -most, most);
+  y = std::clamp(y, -most, most);
   xmin_ = std::min(xmin_, x);
   xmax_ = std::max(xmax_, x);
   ymin_ = std::min(ymin_, y);
@@ -136,9 +142,15 @@ SvgPicture::SvgPicture(const SvgExtent& extent, const SvgOptions& options) {
   ymax_ = box.ymax_;
   margin_ = options.margin_px;
   text_height_ = extent.text_height_;
-  const double width = box.xmax_ - box.xmin_;
-  const double height = box.ymax_ - box.ymin_;
   const double room = std::max(options.max_size_px - 2 * options.margin_px, 1.0);
+  const double reach = std::max(box.xmax_ - box.xmin_, box.ymax_ - box.ymin_);
+  if (!std::isfinite(reach)) {
+    shift_ = -2;
+  } else if (reach > 0 && !std::isfinite(room / reach * 4)) {
+    shift_ = -std::ilogb(reach);
+  }
+  const double width = offset(box.xmin_, box.xmax_);
+  const double height = offset(box.ymin_, box.ymax_);
   if (width > 0 && height > 0) {
     scale_ = std::min(room / width, room / height);
   } else if (width > 0) {
@@ -151,9 +163,16 @@ SvgPicture::SvgPicture(const SvgExtent& extent, const SvgOptions& options) {
   height_px_ = std::ceil(height * scale_ + 2 * margin_ - 1e-6);
 }
 
-double SvgPicture::pixel_x(double x) const { return margin_ + (x - xmin_) * scale_; }
+double SvgPicture::offset(double from, double to) const {
+  if (shift_ < 0) return std::ldexp(to, shift_) - std::ldexp(from, shift_);
+  return std::ldexp(to - from, shift_);
+}
 
-double SvgPicture::pixel_y(double y) const { return margin_ + (ymax_ - y) * scale_; }
+double SvgPicture::pixels(double length) const { return std::ldexp(length, shift_) * scale_; }
+
+double SvgPicture::pixel_x(double x) const { return margin_ + offset(xmin_, x) * scale_; }
+
+double SvgPicture::pixel_y(double y) const { return margin_ + offset(y, ymax_) * scale_; }
 
 void SvgPicture::begin(std::string& out) const {
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -222,14 +241,14 @@ void SvgPicture::polyline_end(std::string& out) {
 
 void SvgPicture::texts_begin(std::string& out) const {
   out += "<g font-family=\"DejaVu Sans, Arial, sans-serif\"";
-  append_attribute(out, "font-size", text_height_ / cap_share * scale_);
+  append_attribute(out, "font-size", pixels(text_height_ / cap_share));
   out += " fill=\"black\">\n";
 }
 
 void SvgPicture::text(std::string& out, const PictureText& text) const {
-  const double cap_px = text.height * scale_;
-  const double pitch_px = line_pitch * text.height * scale_;
-  const double block_px = block_height(text) * scale_;
+  const double cap_px = pixels(text.height);
+  const double pitch_px = pixels(line_pitch * text.height);
+  const double block_px = pixels(block_height(text));
   const double x = pixel_x(text.at.x);
   double baseline = pixel_y(text.at.y) + cap_px;
   if (down(text.justification) == Down::middle) baseline -= block_px / 2;
@@ -249,7 +268,9 @@ void SvgPicture::text(std::string& out, const PictureText& text) const {
       break;
   }
   // A text of another height than the group's carries its own size.
-  if (text.height != text_height_) append_attribute(out, "font-size", text.height / cap_share * scale_);
+  if (text.height != text_height_) {
+    append_attribute(out, "font-size", pixels(text.height / cap_share));
+  }
   out += '>';
   if (text.lines.size() == 1) {
     append_escaped(out, text.lines.front());

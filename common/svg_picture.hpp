@@ -90,9 +90,21 @@ class SvgPicture {
   double pixel_y(double y) const;
 
  private:
+  // (to - from) times 2^shift_, without overflow on the way.
+  double offset(double from, double to) const;
+  // A length in drawing units, in pixels.
+  double pixels(double length) const;
+
+  // pixel x = margin + (x - xmin) * scale, pixel y = margin + (ymax - y) *
+  // scale, worked out on the coordinates multiplied by 2^shift_: 0 for a
+  // drawing of ordinary size, less for one whose extent is beyond the doubles
+  // (from -1e308 to 1e308), more for one so small that the scale would be.
+  // Every number of the picture is then finite, and for ordinary drawings
+  // exactly what it is without the shift.
   double xmin_ = 0.0;
   double ymax_ = 0.0;
-  double scale_ = 1.0;
+  int shift_ = 0;
+  double scale_ = 1.0;  // pixels per drawing unit times 2^-shift_
   double margin_ = 0.0;
   double width_px_ = 0.0;
   double height_px_ = 0.0;
