@@ -1,6 +1,7 @@
 #include "dxf_writer.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <iterator>
 
@@ -72,10 +73,11 @@ void put_tables(common::Output& out, const PlotPlan& plan) {
   put_group(out, "  2", "TABLES");
 
   // The view of the drawing when it is opened: the extents, with a margin.
-  const drawing::Point centre = {(plan.extent.min.x + plan.extent.max.x) / 2,
-                                 (plan.extent.min.y + plan.extent.max.y) / 2};
-  const double width = plan.extent.max.x - plan.extent.min.x;
-  const double height = plan.extent.max.y - plan.extent.min.y;
+  // Halves first, so that an extent as wide as the doubles stays a number.
+  const Extent& e = plan.extent;
+  const drawing::Point centre = {e.min.x / 2 + e.max.x / 2, e.min.y / 2 + e.max.y / 2};
+  const double half_width = e.max.x / 2 - e.min.x / 2;
+  const double half_height = e.max.y / 2 - e.min.y / 2;
   put_group(out, "  0", "TABLE");
   put_group(out, "  2", "VPORT");
   put_group(out, " 70", "1");
@@ -85,8 +87,8 @@ void put_tables(common::Output& out, const PlotPlan& plan) {
   put_point(out, " 10", " 20", {0, 0});
   put_point(out, " 11", " 21", {1, 1});
   put_point(out, " 12", " 22", centre);
-  put_number(out, " 40", 1.1 * height);
-  put_number(out, " 41", height > 0 ? width / height : 1.0);
+  put_number(out, " 40", std::min(2.2 * half_height, DBL_MAX));
+  put_number(out, " 41", half_height > 0 ? half_width / half_height : 1.0);
   put_group(out, "  0", "ENDTAB");
 
   put_group(out, "  0", "TABLE");
