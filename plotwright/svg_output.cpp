@@ -1,14 +1,29 @@
 #include "svg_output.hpp"
 
+#include <charconv>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "number_format.hpp"
 #include "svg_picture.hpp"
 
 namespace plotwright {
 
 namespace {
+
+// A coordinate as the script and the DXF write it, with six decimals, read
+// back: the picture is drawn from the same numbers as they are, so that it
+// is the one that plotpreview draws from the script to the last pixel.
+double as_written(double v) {
+  char text[common::number_text_room];
+  const char* end = common::put_fixed6(text, v);
+  double written = v;
+  std::from_chars(text, end, written);
+  return written;
+}
+
+drawing::Point as_written(drawing::Point p) { return {as_written(p.x), as_written(p.y)}; }
 
 // What one pass over the drawing takes; the rest it passes over.
 enum class Pass { extent, lines, polylines, texts };
@@ -20,7 +35,7 @@ class SvgSink {
       : pass_(pass), extent_(extent), picture_(picture), out_(out) {}
 
   void line(const drawing::Line& l) {
-    const drawing::Point points[] = {l.from, l.to};
+    const drawing::Point points[] = {as_written(l.from), as_written(l.to)};
     if (pass_ == Pass::extent) extent_.line(points);
     if (pass_ == Pass::lines) {
       picture_->line(text_, points);
@@ -30,7 +45,8 @@ class SvgSink {
 
   void text(const drawing::Text& t) {
     const std::string_view lines[] = {t.text};
-    const drawing::PictureText text{t.at, t.justification, lines, t.height};
+    const drawing::PictureText text{as_written(t.at), t.justification, lines,
+                                    as_written(t.height)};
     if (pass_ == Pass::extent) extent_.text(text);
     if (pass_ == Pass::texts) {
       picture_->text(text_, text);
@@ -45,9 +61,12 @@ class SvgSink {
   }
 
   void vertices(std::span<const drawing::Point> block) {
-    if (pass_ == Pass::extent) extent_.vertices(block);
+    drawing::Point written[curve_block];
+    for (std::size_t i = 0; i < block.size(); ++i) written[i] = as_written(block[i]);
+    const std::span<const drawing::Point> points(written, block.size());
+    if (pass_ == Pass::extent) extent_.vertices(points);
     if (pass_ == Pass::polylines) {
-      picture_->vertices(text_, block);
+      picture_->vertices(text_, points);
       hand_over();
     }
   }

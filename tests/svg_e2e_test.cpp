@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"every_point_outside", "0 0\n1 1\n2 4\n3 9\n", {"xmin=10", "xmax=20"}},
         Case{"window_below_zero", "-10 -5\n-6 -1\n",
              {"w=40", "h=300", "dx=1", "dy=1", "pn=y", "th=1"}},
+        // Thousands of y ticks: some lie where the script's six decimals round
+        // a pixel's two the other way; the picture takes the script's numbers.
+        Case{"ticks_at_pixel_edges", "0 964\n0.08 0.07\n", {"dy=0.2"}},
         Case{"bundled_sine", e2e::read_file(EXAMPLES_DIR "/sine.txt"),
              {"dx=1", "dy=0.5", "pn=y", "xl=t", "yl=sin t"}}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
