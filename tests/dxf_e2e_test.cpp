@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,6 +245,34 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"bundled_sine", e2e::read_file(EXAMPLES_DIR "/sine.txt"),
              {"dx=1", "dy=0.5", "pn=y", "xl=t", "yl=sin t"}, 2.5}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// The seeds of the fuzz harness that runs whole plots (options between zero
+// bytes, two zero bytes, the table; or all table), each plotted as a DXF that
+// ezdxf reads and audits. A seed whose run is refused is left out.
+TEST(Dxf, TheFuzzSeedsPassTheAudit) {
+  std::size_t drawn = 0;
+  for (const std::filesystem::directory_entry& seed :
+       std::filesystem::directory_iterator(FUZZ_SEEDS_DIR)) {
+    SCOPED_TRACE(seed.path().filename().string());
+    const std::string input = e2e::read_file(seed.path().string());
+    const std::size_t split = input.find(std::string("\0\0", 2));
+    // Leftmost first: these win over the seed's own.
+    std::vector<std::string> args = {"if=in.txt", "of=plot.dxf", "fmt=dxf"};
+    if (split != std::string::npos) {
+      std::istringstream options(input.substr(0, split));
+      for (std::string word; std::getline(options, word, '\0');) args.push_back(word);
+    }
+    Folder f;
+    e2e::write_file(f.path("in.txt"), split == std::string::npos ? input : input.substr(split + 2));
+    if (run_in(f, args).status != 0) continue;
+    ++drawn;
+    const DxfReading dxf = read_dxf(f.path("plot.dxf"));
+    EXPECT_EQ(dxf.audit, "0 0");
+    EXPECT_TRUE(dxf.errors.empty()) << dxf.errors.front();
+    EXPECT_TRUE(dxf.others.empty()) << dxf.others.front();
+  }
+  EXPECT_GE(drawn, 8u);
+}
 
 TEST(Dxf, LayersHaveTheirOwnColours) {
   Folder f;
