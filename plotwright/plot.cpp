@@ -22,7 +22,7 @@ struct AxisCheck {
 
 }  // namespace
 
-void write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
+std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
   const PointTable table = read_points(in);
   const FittedWindow fitted = fit_window(s, table.bounds);
   const AxisOrigin origin = place_axes(fitted.window, fitted.scale);
@@ -53,6 +53,7 @@ void write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
   }
   write_curve(out, table.points.head, fitted.window, fitted.scale);
   out.put("osnap int,end ");
+  return table_warnings(table.end, table.points.point_count);
 }
 
 }  // namespace plotwright
