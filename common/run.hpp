@@ -38,6 +38,14 @@ bool key_wait_switched_off();
 void write_error(const char* name, const char* version, const std::string& message, bool blank_line,
                  const std::string& usage);
 
+// What a program reports of its work on standard error, a line each.
+struct Report {
+  std::vector<std::string> lines;
+};
+
+// Each line of `report` as "NAME VERSION: ..." on standard error.
+void write_report(const char* name, const char* version, const Report& report);
+
 // Each of `warnings` as a line "NAME VERSION warning: ..." on standard error.
 void write_warnings(const char* name, const char* version, const std::vector<std::string>& warnings);
 
@@ -84,8 +92,8 @@ int argument_of(const Program<Settings>& program, const std::vector<int>& taken_
 // the key wait where the program has one and the environment does not switch
 // it off, exit status 1. A named output written beside itself is left empty
 // in its place (abandon_streams); nothing else is undone.
-// When the work returns warnings (a vector of texts), they go to standard
-// error as soon as it returns: the run still ends as it would have.
+// When the work returns warnings (a vector of texts) or a Report, they go to
+// standard error as soon as it returns: the run still ends as it would have.
 template <class Settings, class Work>
 int run_program(const Program<Settings>& program, int argc, char** argv, Work work) {
   const platform::Arguments arguments = platform::start_program(argc, argv);
@@ -125,6 +133,9 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
       using Result = decltype(work(static_cast<const Settings&>(settings), in, out));
       if constexpr (std::is_void_v<Result>) {
         work(static_cast<const Settings&>(settings), in, out);
+      } else if constexpr (std::is_same_v<Result, Report>) {
+        write_report(program.name, program.version,
+                     work(static_cast<const Settings&>(settings), in, out));
       } else {
         write_warnings(program.name, program.version,
                        work(static_cast<const Settings&>(settings), in, out));
