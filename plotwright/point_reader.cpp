@@ -290,8 +290,8 @@ std::vector<std::string> table_warnings(const TableEnd& end, std::int32_t point_
     warnings.push_back(
         "each of the " + std::to_string(end.number_lines) + " lines holds " +
         std::to_string(end.numbers_per_line) +
-        " numbers, and numbers are paired in the order they stand, not by column: keep "
-        "only the x and y columns (the first two: awk '{ print $1, $2 }')");
+        " numbers, and numbers are paired in the order they stand, not by column: take two "
+        "columns with tablesift (tablesift if=TABLE of=POINTS x=1 y=2)");
   }
   return warnings;
 }

@@ -146,8 +146,8 @@ std::vector<std::string> warnings(const std::string& table) {
 
 const std::string columns_warning(int lines, int numbers) {
   return "each of the " + std::to_string(lines) + " lines holds " + std::to_string(numbers) +
-         " numbers, and numbers are paired in the order they stand, not by column: keep only "
-         "the x and y columns (the first two: awk '{ print $1, $2 }')";
+         " numbers, and numbers are paired in the order they stand, not by column: take two "
+         "columns with tablesift (tablesift if=TABLE of=POINTS x=1 y=2)";
 }
 
 TEST(TableWarnings, TellWhereATableNotReadWholeEnds) {

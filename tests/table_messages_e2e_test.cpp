@@ -54,8 +54,8 @@ std::string error(const std::string& text) {
 
 const std::string three_columns =
     warning("each of the 5 lines holds 3 numbers, and numbers are paired in the order they "
-            "stand, not by column: keep only the x and y columns (the first two: awk '{ print "
-            "$1, $2 }')");
+            "stand, not by column: take two columns with tablesift (tablesift if=TABLE "
+            "of=POINTS x=1 y=2)");
 
 std::string ten_thousand_lines_with_a_comma() {
   std::string table;
