@@ -1,5 +1,8 @@
 #include "cells.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tablesift {
 
 namespace {
@@ -38,13 +41,14 @@ bool is_exponent(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-void split_cells(std::string_view line, Separator separator, std::vector<std::string_view>& cells) {
+std::size_t split_cells(std::string_view line, Separator separator,
+                        std::vector<std::string_view>& cells, std::size_t most) {
   cells.clear();
   if (separator == Separator::blank) {
     std::size_t i = 0;
     for (;;) {
       while (i < line.size() && is_blank(line[i])) ++i;
-      if (i == line.size()) return;
+      if (i == line.size() || cells.size() == most) return i;
       const std::size_t start = i;
       while (i < line.size() && !is_blank(line[i])) ++i;
       cells.push_back(line.substr(start, i - start));
@@ -55,6 +59,7 @@ void split_cells(std::string_view line, Separator separator, std::vector<std::st
                                                     : ';';
   std::size_t i = 0;
   for (;;) {
+    if (cells.size() == most) return i;
     while (i < line.size() && is_blank(line[i]) && line[i] != mark) ++i;
     std::string_view cell;
     if (i < line.size() && line[i] == '"') {
@@ -68,11 +73,13 @@ void split_cells(std::string_view line, Separator separator, std::vector<std::st
       while (i < line.size() && line[i] != mark) ++i;
     } else {
       const std::size_t start = i;
-      while (i < line.size() && line[i] != mark) ++i;
+      const void* found = std::memchr(line.data() + i, mark, line.size() - i);
+      i = found ? static_cast<std::size_t>(static_cast<const char*>(found) - line.data())
+                : line.size();
       cell = trimmed(line.substr(start, i - start));
     }
     cells.push_back(cell);
-    if (i >= line.size()) return;
+    if (i >= line.size()) return line.size();
     ++i;  // the separator
   }
 }

@@ -19,8 +19,11 @@ namespace tablesift {
 // the cell a ""b"", its doubled quotes left as they stand). With
 // Separator::blank any run of blanks and tabs separates, and no cell is
 // empty; with the others every separator outside quotes ends a cell.
-// `separator` is never Separator::found.
-void split_cells(std::string_view line, Separator separator, std::vector<std::string_view>& cells);
+// `separator` is never Separator::found. At most `most` cells are taken;
+// returns where the cells not taken begin (the end of the line when all were).
+std::size_t split_cells(std::string_view line, Separator separator,
+                        std::vector<std::string_view>& cells,
+                        std::size_t most = std::string_view::npos);
 
 enum class CellKind {
   number,     // a number, in `NumberText`

@@ -51,6 +51,18 @@ class LineReader {
         return false;
       }
       if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
+      // The first line tells whether a CR alone ends lines (old Mac files);
+      // otherwise only a CR before the LF is part of the line end.
+      if (number == 0) {
+        const std::size_t cr = raw.find('\r');
+        cr_ends_lines_ = cr != std::string_view::npos && cr + 1 < raw.size();
+      }
+      if (!cr_ends_lines_) {
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        line = raw;
+        ++number;
+        return true;
+      }
       rest_ = raw;
       pending_ = true;
     }
@@ -127,6 +139,7 @@ class LineReader {
   std::string utf16_;
   std::string_view rest_;
   bool pending_ = false;
+  bool cr_ends_lines_ = false;
 };
 
 bool is_blank_line(std::string_view line) {
@@ -266,6 +279,13 @@ class Sifter {
       : settings_(s), dialect_(d), out_(out), x_(column_of(s.x_column)), y_(column_of(s.y_column)) {}
 
   void take(std::string_view line, uint64_t number) {
+    // A row that begins with a digit is neither a comment nor blank nor empty.
+    if (counts.blocks != 0 && !line.empty() && line[0] >= '0' && line[0] <= '9') {
+      const std::size_t rest =
+          split_cells(line, dialect_.separator, cells_, std::max(*x_.index, *y_.index) + 1);
+      row(number, line, rest);
+      return;
+    }
     if (is_comment(line)) {
       ++counts.comment;
       return;
@@ -275,9 +295,8 @@ class Sifter {
       ++blank_run_;
       return;
     }
-    split_cells(line, dialect_.separator, cells_);
     // A spreadsheet's empty row: skipped, and neither a break nor the end of a block.
-    if (std::all_of(cells_.begin(), cells_.end(), [](std::string_view c) { return c.empty(); })) {
+    if (empty_row(line)) {
       ++counts.blank;
       return;
     }
@@ -286,10 +305,14 @@ class Sifter {
       first_text_ = shown(line);
     }
     if (counts.blocks == 0) {
+      split_cells(line, dialect_.separator, cells_);
       before_data(line, number);
       return;
     }
-    row(number);
+    // The cells up to the last one asked for, and whether more follow.
+    const std::size_t rest =
+        split_cells(line, dialect_.separator, cells_, std::max(*x_.index, *y_.index) + 1);
+    row(number, line, rest);
   }
 
   // The report, once the input has ended.
@@ -361,6 +384,24 @@ class Sifter {
            std::to_string(first_content_) + ", holds `" + first_text_ + "`";
   }
 
+  // True when every cell of `line` is empty.
+  bool empty_row(std::string_view line) {
+    const char mark = dialect_.separator == Separator::tab     ? '\t'
+                      : dialect_.separator == Separator::comma ? ','
+                                                               : ';';
+    bool quoted = false;
+    for (const char c : line) {
+      if (c == '"') {
+        quoted = true;
+      } else if (c != mark && c != ' ' && c != '\t') {
+        return false;
+      }
+    }
+    if (!quoted) return true;
+    split_cells(line, dialect_.separator, cells_);
+    return std::all_of(cells_.begin(), cells_.end(), [](std::string_view c) { return c.empty(); });
+  }
+
   // Finds a titled column among the cells of a header line.
   void look_up(Column& c) {
     if (c.index) return;
@@ -382,7 +423,8 @@ class Sifter {
           read_cell(cells_[*y_.index], dialect_.mark, b) == CellKind::number) {
         counts.blocks = 1;
         name_columns();
-        row(number);
+        row(number, line, split_cells(line, dialect_.separator, cells_,
+                                      std::max(*x_.index, *y_.index) + 1));
         return;
       }
     }
@@ -415,7 +457,18 @@ class Sifter {
                         "` is not a number");
   }
 
-  void row(uint64_t number) {
+  // gnuplot marks a point where the function is undefined with u in its
+  // last column, and writes numbers of no meaning beside it: a last cell u
+  // after the cells taken, which begin at `rest`.
+  bool undefined_row(std::string_view line, std::size_t rest) const {
+    if (dialect_.separator != Separator::blank) return false;
+    std::size_t end = line.size();
+    while (end > rest && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+    return end > rest && line[end - 1] == 'u' &&
+           (end - 1 == rest || line[end - 2] == ' ' || line[end - 2] == '\t');
+  }
+
+  void row(uint64_t number, std::string_view line, std::size_t rest) {
     const std::size_t xi = *x_.index;
     const std::size_t yi = *y_.index;
     if (std::max(xi, yi) >= cells_.size()) {
@@ -428,10 +481,7 @@ class Sifter {
     NumberText y;
     CellKind kx = read_cell(cells_[xi], dialect_.mark, x);
     CellKind ky = read_cell(cells_[yi], dialect_.mark, y);
-    // gnuplot marks a point where the function is undefined with u in its
-    // last column, and writes numbers of no meaning beside it.
-    const bool undefined_row = cells_.size() > std::max(xi, yi) + 1 && cells_.back() == "u";
-    if (undefined_row) {
+    if (undefined_row(line, rest)) {
       kx = ky = CellKind::undefined;
     } else {
       if (kx == CellKind::text) not_a_number(number, xi, cells_[xi]);
@@ -454,10 +504,25 @@ class Sifter {
       ++counts.breaks;
     }
     if (kx != CellKind::number || ky != CellKind::number) ++counts.undefined;
-    put_cell(x, kx);
-    out_.put(' ');
-    put_cell(y, ky);
-    out_.put('\n');
+    // The common row in one reservation: two plain numbers.
+    const std::size_t room = x.mantissa.size() + y.mantissa.size() + 2;
+    if (kx == CellKind::number && ky == CellKind::number && !x.scaled && !y.scaled &&
+        x.comma == std::string_view::npos && y.comma == std::string_view::npos &&
+        room <= common::Output::most_reserved) {
+      char* p = out_.reserve(room);
+      std::memcpy(p, x.mantissa.data(), x.mantissa.size());
+      p += x.mantissa.size();
+      *p++ = ' ';
+      std::memcpy(p, y.mantissa.data(), y.mantissa.size());
+      p += y.mantissa.size();
+      *p++ = '\n';
+      out_.commit(p);
+    } else {
+      put_cell(x, kx);
+      out_.put(' ');
+      put_cell(y, ky);
+      out_.put('\n');
+    }
     ++counts.points;
   }
 
