@@ -278,9 +278,73 @@ class Sifter {
   Sifter(const SiftSettings& s, Dialect d, common::Output& out)
       : settings_(s), dialect_(d), out_(out), x_(column_of(s.x_column)), y_(column_of(s.y_column)) {}
 
+  // The common row, read in one pass: x and y the first two cells, plain
+  // numbers without quotes or blanks around them, and no cell after them
+  // when blanks separate. False, with nothing done, for any other row.
+  bool plain_row(std::string_view line) {
+    if (*x_.index != 0 || *y_.index != 1) return false;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const bool blanks = dialect_.separator == Separator::blank;
+    const char mark = dialect_.separator == Separator::tab     ? '\t'
+                      : dialect_.separator == Separator::comma ? ','
+                                                               : ';';
+    const char decimal = dialect_.mark == DecimalMark::comma ? ',' : '.';
+    NumberText x;
+    NumberText y;
+    const char* x_end = plain_number(p, end, decimal, x);
+    if (x_end == nullptr || x_end == end) return false;
+    p = x_end;
+    if (blanks) {
+      if (*p != ' ' && *p != '\t') return false;
+      while (p != end && (*p == ' ' || *p == '\t')) ++p;
+    } else {
+      if (*p != mark) return false;
+      ++p;
+    }
+    const char* y_end = plain_number(p, end, decimal, y);
+    if (y_end == nullptr) return false;
+    if (blanks) {
+      while (y_end != end && (*y_end == ' ' || *y_end == '\t')) ++y_end;
+      if (y_end != end) return false;
+    } else if (y_end != end && *y_end != mark) {
+      return false;
+    }
+    emit(CellKind::number, x, CellKind::number, y);
+    return true;
+  }
+
+  // A plain number at `p`: a sign, digits with one decimal mark, an exponent;
+  // the place after it, or nullptr when there is none.
+  static const char* plain_number(const char* p, const char* end, char decimal, NumberText& n) {
+    const char* const start = p;
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* digits = p;
+    while (p != end && *p >= '0' && *p <= '9') ++p;
+    bool digit = p != digits;
+    if (p != end && *p == decimal) {
+      if (decimal == ',') n.comma = static_cast<std::size_t>(p - start);
+      digits = ++p;
+      while (p != end && *p >= '0' && *p <= '9') ++p;
+      digit = digit || p != digits;
+    }
+    if (!digit) return nullptr;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+      const char* q = p + 1;
+      if (q != end && (*q == '-' || *q == '+')) ++q;
+      const char* exponent = q;
+      while (q != end && *q >= '0' && *q <= '9') ++q;
+      if (q == exponent) return nullptr;
+      p = q;
+    }
+    n.mantissa = std::string_view(start, static_cast<std::size_t>(p - start));
+    return p;
+  }
+
   void take(std::string_view line, uint64_t number) {
     // A row that begins with a digit is neither a comment nor blank nor empty.
     if (counts.blocks != 0 && !line.empty() && line[0] >= '0' && line[0] <= '9') {
+      if (plain_row(line)) return;
       const std::size_t rest =
           split_cells(line, dialect_.separator, cells_, std::max(*x_.index, *y_.index) + 1);
       row(number, line, rest);
@@ -487,6 +551,11 @@ class Sifter {
       if (kx == CellKind::text) not_a_number(number, xi, cells_[xi]);
       if (ky == CellKind::text) not_a_number(number, yi, cells_[yi]);
     }
+    emit(kx, x, ky, y);
+  }
+
+  // A row read: counted in its block, and written when the block is the one asked for.
+  void emit(CellKind kx, const NumberText& x, CellKind ky, const NumberText& y) {
     const bool new_block = points_in_block_ > 0 && blank_run_ >= 2;
     const bool gap = points_in_block_ > 0 && blank_run_ == 1;
     blank_run_ = 0;

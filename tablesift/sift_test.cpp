@@ -251,5 +251,60 @@ TEST(SiftTable, StreamsTablesLongerThanWhatIsHeldBack) {
                             "(`square`)");
 }
 
+// The first two columns take a quicker path than the others: both read every
+// cell alike.
+TEST(SiftTable, ReadsTheFirstTwoColumnsAsItReadsTheOthers) {
+  const char* const cells[] = {"1",    "+1",  "-.5",  "5.",   "1e5",  "1E-3", "-",    "nan",
+                               " 1",   "1 ",  "\"1\"", "1e",   ".",    "inf",  "1*10^2", "",
+                               "0x10", "1.5", "1,5",  "-0,25", "2e+3", "e5",   "1.2.3", "12a"};
+  const struct {
+    const char* separator;
+    Separator forced;
+    DecimalMark mark;
+  } dialects[] = {{",", Separator::comma, DecimalMark::point},
+                  {";", Separator::semicolon, DecimalMark::comma},
+                  {"\t", Separator::tab, DecimalMark::point},
+                  {" ", Separator::blank, DecimalMark::point}};
+  for (const auto& d : dialects) {
+    for (const char* x : cells) {
+      for (const char* y : {"2", "-3.25", "4,5", "7e-1", "x"}) {
+        const std::string sep = d.separator;
+        // A cell that holds the separator would be two cells; between blanks an
+        // empty one is none.
+        if (std::string(x).find(sep) != std::string::npos ||
+            std::string(y).find(sep) != std::string::npos || (sep == " " && !*x)) {
+          continue;
+        }
+        const std::string row = std::string(x) + sep + y + sep + x + sep + y + "\n";
+        const std::string table = "0" + sep + "0" + sep + "0" + sep + "0\n" + row;
+        SiftSettings first;
+        first.separator = d.forced;
+        first.decimal_mark = d.mark;
+        SiftSettings last = first;
+        last.x_column = "3";
+        last.y_column = "4";
+        std::string a;
+        std::string b;
+        try {
+          a = sift(table, first).points;
+        } catch (const common::Error& e) {
+          a = std::string("error: ") + e.what();
+        }
+        try {
+          b = sift(table, last).points;
+        } catch (const common::Error& e) {
+          b = std::string("error: ") + e.what();
+        }
+        // The errors name the column; the rest is the same.
+        for (std::string* t : {&a, &b}) {
+          const std::size_t at = t->find(", column ");
+          if (at != std::string::npos) t->erase(at, 10);
+        }
+        EXPECT_EQ(a, b) << "row " << row;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tablesift
