@@ -105,6 +105,16 @@ const char usage_format[] =
     "Free to use, copy and change.\n"
     "Report problems with the table and the command line you used.\n";
 
+// What tablesift takes beyond its usage text, printed by --help after it.
+const char help_text[] =
+    "\n"
+    "More options:\n"
+    " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
+    " --version : Prints the name and version and ends\n"
+    " TABLE     : A table file named alone, or dropped on tablesift, is read as\n"
+    "             if=TABLE; without of= the point table goes beside it, to\n"
+    "             TABLE with its extension made .points.txt\n";
+
 constexpr char program_name[] = "tablesift";
 
 const common::Program<SiftSettings> the_program = {
@@ -118,6 +128,8 @@ const common::Program<SiftSettings> the_program = {
     .waits_for_key = false,
     .closing_message = "Table file was converted successfully\nThank you for using %s %s\n",
     .usage = usage,
+    .help = help_text,
+    .drop_extension = ".points.txt",
 };
 
 }  // namespace
