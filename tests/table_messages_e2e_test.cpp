@@ -13,10 +13,9 @@ namespace {
 const std::string usage = e2e::golden("plotwright_usage.txt");
 const char closing[] = "Script was created successfully\nThank you for using plotwright v0.09\n";
 
-std::string tables_dir() {
-  const char* examples = std::getenv("EXAMPLES");
-  return std::string(examples ? examples : "examples") + "/../tests/tables";
-}
+// The tables of other programs kept in the source, also when the programs
+// under test are the installed ones.
+std::string tables_dir() { return TABLES_DIR; }
 
 // The part of a warning that tells the bytes left unread: not known on
 // Windows, where the text mode hides how many bytes a line took.

@@ -15,10 +15,9 @@ namespace {
 
 const std::string usage = e2e::golden("tablesift_usage.txt");
 
-std::string tables_dir() {
-  const char* examples = std::getenv("EXAMPLES");
-  return std::string(examples ? examples : "examples") + "/../tests/tables";
-}
+// The tables of other programs kept in the source, also when the programs
+// under test are the installed ones.
+std::string tables_dir() { return TABLES_DIR; }
 
 std::string report(const std::vector<std::string>& lines) {
   std::string text;
