@@ -5,6 +5,8 @@
 //   gen_tables agtable N OUT             Advanced Grapher table: three header lines, then N lines
 //                                        "X Y" with both numbers written as mantissa and "*10^"
 //                                        suffix, x as "m*10^E" and y as "m*10^(E)"
+//   gen_tables csv N OUT                 a spreadsheet's CSV: the header "time,voltage,current",
+//                                        then N rows like "12.345000,0.217964239,0.9759"
 //
 // std::to_chars in general format with a precision prints exactly what printf's "%.*g" prints,
 // several times faster, so tens of millions of numbers take seconds.
@@ -96,10 +98,22 @@ void write_agtable(Output& out, long count) {
   }
 }
 
+void write_csv(Output& out, long count) {
+  put_text(out, "time,voltage,current\n");
+  char row[96];
+  for (long i = 0; i < count; ++i) {
+    const double x = x_at(i, count);
+    const int n = std::snprintf(row, sizeof row, "%.6f,%.9f,%.4f\n", x, std::sin(x), std::cos(x));
+    out.buffer.append(row, static_cast<std::size_t>(n));
+    if (out.buffer.size() > (1 << 20)) flush(out);
+  }
+}
+
 int usage() {
   std::fputs(
       "usage: gen_tables points N short|full OUT\n"
-      "       gen_tables agtable N OUT\n",
+      "       gen_tables agtable N OUT\n"
+      "       gen_tables csv N OUT\n",
       stderr);
   return 2;
 }
@@ -120,7 +134,8 @@ int main(int argc, char** argv) {
   using namespace gen_tables;
   const bool points = argc == 5 && std::strcmp(argv[1], "points") == 0;
   const bool agtable = argc == 4 && std::strcmp(argv[1], "agtable") == 0;
-  if (!points && !agtable) return usage();
+  const bool csv = argc == 4 && std::strcmp(argv[1], "csv") == 0;
+  if (!points && !agtable && !csv) return usage();
   const long count = parse_count(argv[2]);
   int precision = 6;
   if (points) {
@@ -138,6 +153,8 @@ int main(int argc, char** argv) {
   }
   if (points) {
     write_points(out, count, precision);
+  } else if (csv) {
+    write_csv(out, count);
   } else {
     write_agtable(out, count);
   }

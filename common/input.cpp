@@ -39,6 +39,7 @@ void note_end(Input& in) {
 
 bool refill(Input& in) {
   if (in.at_end) return false;
+  in.before_buffer += static_cast<std::uint64_t>(in.end - in.buffer.data());
   errno = 0;
   const std::size_t got = std::fread(in.buffer.data(), 1, input_block_size, in.file);
   mark_end(in, got);
@@ -50,6 +51,7 @@ bool refill(Input& in) {
 void top_up(Input& in) {
   if (in.at_end) return;
   const std::size_t left = static_cast<std::size_t>(in.end - in.next);
+  in.before_buffer += static_cast<std::uint64_t>(in.next - in.buffer.data());
   std::memmove(in.buffer.data(), in.next, left);
   errno = 0;
   const std::size_t got = std::fread(in.buffer.data() + left, 1, input_block_size - left, in.file);

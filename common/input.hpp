@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ struct Input {
   // here, and a few readable bytes follow it: a scan over digits or blanks stops
   // at the mark without comparing pointers, and may load a few bytes at a time.
   const char* end = nullptr;
+  // How many characters of the stream came before the buffer's first one.
+  std::uint64_t before_buffer = 0;
   bool at_end = false;  // the stream has no more characters
   bool failed = false;  // reading stopped on an error, not at the end
   // The message of the Error raised when reading fails.
@@ -39,6 +42,11 @@ bool refill(Input& in);
 // Moves the characters not yet taken to the front of the buffer and reads
 // more behind them, so that a number can be looked at in one piece.
 void top_up(Input& in);
+
+// How many characters of the stream were taken before `in.next`.
+inline std::uint64_t taken(const Input& in) {
+  return in.before_buffer + static_cast<std::uint64_t>(in.next - in.buffer.data());
+}
 
 // The next character as an unsigned char value, or -1 at the end.
 inline int peek(Input& in) {

@@ -2,7 +2,9 @@
 // interface. Everything else is standard C++.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -92,6 +94,11 @@ bool same_file(std::FILE* opened, const char* name);
 // True when the streams `a` and `b` are open on the very same regular file,
 // as standard output is after `>>table` in the shell.
 bool same_file(std::FILE* a, std::FILE* b);
+
+// The size of the regular file that `in` reads, in the characters that
+// reading it gives; none for a pipe or a device, and none on Windows, whose
+// text mode gives fewer characters than the file holds (a CR LF becomes "\n").
+std::optional<std::uint64_t> read_size(std::FILE* in);
 
 // The current calendar time broken down as local time.
 std::tm local_time_now();

@@ -233,6 +233,12 @@ bool same_file(std::FILE* a, std::FILE* b) {
   return identity(fileno(a), first) && identity(fileno(b), second) && same_identity(first, second);
 }
 
+std::optional<std::uint64_t> read_size(std::FILE* in) {
+  struct stat st {};
+  if (!identity(fileno(in), st) || st.st_size < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 std::tm local_time_now() {
   const std::time_t now = std::time(nullptr);
   std::tm broken{};

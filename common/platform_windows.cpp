@@ -262,6 +262,8 @@ bool same_file(std::FILE* a, std::FILE* b) {
   return stream_identity(a, first) && stream_identity(b, second) && same_identity(first, second);
 }
 
+std::optional<std::uint64_t> read_size(std::FILE*) { return std::nullopt; }
+
 std::tm local_time_now() {
   const std::time_t now = std::time(nullptr);
   std::tm broken{};

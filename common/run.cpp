@@ -33,4 +33,18 @@ std::string closing_beside(const std::string& output_name, const std::string& cl
   return "Written to " + output_name + "\n" + closing;
 }
 
+void write_report(const char* name, const char* version, const Report& report) {
+  for (const std::string& line : report.lines) {
+    std::fprintf(stderr, "%s %s: %s\n", name, version, line.c_str());
+  }
+  std::fflush(stderr);
+}
+
+void write_warnings(const char* name, const char* version, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "%s %s warning: %s\n", name, version, warning.c_str());
+  }
+  std::fflush(stderr);
+}
+
 }  // namespace common

@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "drops.hpp"
@@ -36,6 +37,17 @@ bool key_wait_switched_off();
 // standard error.
 void write_error(const char* name, const char* version, const std::string& message, bool blank_line,
                  const std::string& usage);
+
+// What a program reports of its work on standard error, a line each.
+struct Report {
+  std::vector<std::string> lines;
+};
+
+// Each line of `report` as "NAME VERSION: ..." on standard error.
+void write_report(const char* name, const char* version, const Report& report);
+
+// Each of `warnings` as a line "NAME VERSION warning: ..." on standard error.
+void write_warnings(const char* name, const char* version, const std::vector<std::string>& warnings);
 
 // What the key wait shows on the console: the error line of `message` once
 // more, for it may have scrolled away behind the usage text, and what the
@@ -80,6 +92,8 @@ int argument_of(const Program<Settings>& program, const std::vector<int>& taken_
 // the key wait where the program has one and the environment does not switch
 // it off, exit status 1. A named output written beside itself is left empty
 // in its place (abandon_streams); nothing else is undone.
+// When the work returns warnings (a vector of texts) or a Report, they go to
+// standard error as soon as it returns: the run still ends as it would have.
 template <class Settings, class Work>
 int run_program(const Program<Settings>& program, int argc, char** argv, Work work) {
   const platform::Arguments arguments = platform::start_program(argc, argv);
@@ -119,7 +133,16 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
                                                 "Can not read input file %s", streams.input_label));
       Output out(streams.output, cut_message(program.stream_message_capacity,
                                              "Can not write output file %s", streams.output_label));
-      work(static_cast<const Settings&>(settings), in, out);
+      using Result = decltype(work(static_cast<const Settings&>(settings), in, out));
+      if constexpr (std::is_void_v<Result>) {
+        work(static_cast<const Settings&>(settings), in, out);
+      } else if constexpr (std::is_same_v<Result, Report>) {
+        write_report(program.name, program.version,
+                     work(static_cast<const Settings&>(settings), in, out));
+      } else {
+        write_warnings(program.name, program.version,
+                       work(static_cast<const Settings&>(settings), in, out));
+      }
       out.flush();
       close_streams(streams, closing, program.stream_message_capacity);
       return 0;

@@ -6,5 +6,5 @@
 int main(int argc, char** argv) {
   return common::run_program(pairsift::program(), argc, argv,
                              [](const pairsift::ConvertSettings&, common::Input& in,
-                                common::Output& out) { pairsift::convert_table(in, out); });
+                                common::Output& out) { return pairsift::convert_table(in, out); });
 }

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -217,15 +218,68 @@ const char* line_remainder(const char* line) {
   return p + std::strspn(p, " ");
 }
 
-void convert_table(common::Input& in, common::Output& out) {
+namespace {
+
+// The kinds of line whose point shows a value that the line does not.
+enum Odd { leading_blank, tab_in_pair, not_a_number, single_number, odd_kinds };
+
+constexpr const char* odd_texts[odd_kinds] = {
+    "a line that begins with a blank gives its x also as its y",
+    "a tab after a line's first number hides the number after it, which is not taken as y",
+    "a line whose first text is not a number gives x = 0",
+    "a line with a single number gives y = 0",
+};
+
+struct OddLines {
+  std::uint64_t count = 0;
+  std::uint64_t first = 0;  // the line number, from 1
+};
+
+// Why a conversion wrote no point, from what its input held.
+std::string nothing_written(std::uint64_t lines, const std::string& start, bool lone_cr) {
+  if (lines == 0) return "the input is empty";
+  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
+    return "the table is UTF-16 text, which is read as lines without a number; save it as "
+           "ANSI or UTF-8 text";
+  }
+  if (lines <= 3 && lone_cr) {
+    return "the lines end with a carriage return alone, so the whole input is one header line";
+  }
+  if (lines <= 3) {
+    return "the input holds " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           ", and the first three lines are the header";
+  }
+  return "no line after the three header lines holds a number";
+}
+
+}  // namespace
+
+std::vector<std::string> convert_table(common::Input& in, common::Output& out) {
   std::string header_line;
   std::string scratch;
   std::string spill;
-  for (int header = 0; header < 3; ++header) common::read_line(in, header_line);
+  std::string start;  // the first bytes of the input
+  std::uint64_t line_number = 0;
+  bool lone_cr = false;
+  for (int header = 0; header < 3; ++header) {
+    if (!common::read_line(in, header_line)) break;
+    ++line_number;
+    if (line_number == 1) start = header_line.substr(0, 4);
+    const std::size_t cr = header_line.find('\r');
+    if (cr != std::string::npos && cr + 1 < header_line.size() && header_line[cr + 1] != '\n') {
+      lone_cr = true;
+    }
+  }
+  OddLines odd[odd_kinds];
+  const auto note = [&](Odd kind) {
+    if (odd[kind].count++ == 0) odd[kind].first = line_number;
+  };
+  std::uint64_t written = 0;
   // Each line as a text: it ends at its first zero character, if it holds one.
   std::vector<char> text(1024);
   std::string_view line;
   while (common::take_line(in, spill, line)) {
+    ++line_number;
     if (text.size() < line.size() + common::input_padding) {
       text.resize(line.size() + common::input_padding);
     }
@@ -234,19 +288,51 @@ void convert_table(common::Input& in, common::Output& out) {
     // x is the line's first token, y the text after the line's first run of
     // blanks. A line with no token has no point of its own and gives none.
     const char* const first = text.data();
-    const char* start = first;
-    while (is_space(*start)) ++start;
-    if (*start == 0) continue;
-    const Scaled x = scaled_number(start, true, true, scratch);
-    const char* rest = start == first ? remainder_from(x.end) : line_remainder(first);
+    const char* start_of_token = first;
+    while (is_space(*start_of_token)) ++start_of_token;
+    if (*start_of_token == 0) continue;
+    const Scaled x = scaled_number(start_of_token, true, true, scratch);
+    const bool leading = start_of_token != first;
+    const char* rest = leading ? line_remainder(first) : remainder_from(x.end);
     const double y = scaled_number(rest, false, true, scratch).value;
+    if (leading && *first == ' ') {
+      note(leading_blank);
+    } else {
+      if (x.end == start_of_token) note(not_a_number);
+      // A tab ends x's token, and text stands between it and y's text.
+      bool hidden = false;
+      if (*x.end == '\t') {
+        for (const char* p = x.end; p != rest && *p != 0; ++p) hidden = hidden || !is_space(*p);
+      }
+      const char* after = rest;
+      while (is_space(*after)) ++after;
+      if (hidden) {
+        note(tab_in_pair);
+      } else if (*after == 0) {
+        note(single_number);
+      }
+    }
     char* p = common::put_general6(out.reserve(line_room), x.value);
     p[0] = ' ';
     p[1] = ' ';
     p = common::put_general6(p + 2, y);
     *p++ = '\n';
     out.commit(p);
+    ++written;
   }
+  std::vector<std::string> warnings;
+  for (int kind = 0; kind < odd_kinds; ++kind) {
+    if (odd[kind].count == 0) continue;
+    const std::string first = std::to_string(odd[kind].first);
+    warnings.push_back(std::string(odd_texts[kind]) + ": " +
+                       (odd[kind].count == 1 ? "line " + first
+                                             : std::to_string(odd[kind].count) +
+                                                   " lines, the first line " + first));
+  }
+  if (written == 0) {
+    warnings.push_back("no point was written: " + nothing_written(line_number, start, lone_cr));
+  }
+  return warnings;
 }
 
 }  // namespace pairsift

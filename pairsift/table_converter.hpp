@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "input.hpp"
 #include "output.hpp"
@@ -33,6 +34,10 @@ const char* line_remainder(const char* line);
 // Converts the rest of `in` to `out`, one line at a time; the caller flushes
 // `out`.
 // A line without a token (empty, or white space only) gives no output line.
-void convert_table(common::Input& in, common::Output& out);
+// Returns the warnings for standard error: one for each kind of line whose
+// point the conversion gives a value that the line does not show (with the
+// count of such lines and the first one's number), and one when no point was
+// written at all, saying why.
+std::vector<std::string> convert_table(common::Input& in, common::Output& out);
 
 }  // namespace pairsift

@@ -562,5 +562,68 @@ TEST(ConvertTable, AgreesWithTheLibraryOnRandomLines) {
   EXPECT_EQ(convert(input), expected);
 }
 
+std::vector<std::string> warnings_of(const std::string& text) {
+  std::FILE* file = test_streams::reading(text);
+  common::Input in = common::make_input(file);
+  std::vector<std::string> warnings;
+  test_streams::output_of([&](common::Output& out) { warnings = convert_table(in, out); });
+  std::fclose(file);
+  return warnings;
+}
+
+// Lines whose point shows a value the line does not hold are counted by kind;
+// the points stay as the conversion makes them.
+TEST(ConvertTable, WarnsOncePerKindOfLineItMisreads) {
+  const std::string blank = "a line that begins with a blank gives its x also as its y: ";
+  const std::string tab =
+      "a tab after a line's first number hides the number after it, which is not taken as y: ";
+  const std::string word = "a line whose first text is not a number gives x = 0: ";
+  const std::string single = "a line with a single number gives y = 0: ";
+  using Texts = std::vector<std::string>;
+  const struct {
+    std::string lines;  // after the three header lines
+    Texts warnings;
+  } cases[] = {
+      {"1 2\n3 4\n\n", {}},
+      {"1 2\t\n1e3 -2*10^(-1)  \n\t1 2\n", {}},  // a tab before x or after y loses nothing
+      {"1\t 2 3\n", {}},                          // only white space before y's text
+      {" 1 2\n", {blank + "line 4"}},
+      {"1 2\n  3 4\n 5\n", {blank + "2 lines, the first line 5"}},
+      {"1\t2\n", {tab + "line 4"}},
+      {"1\t2 3\n1\t2\n", {tab + "2 lines, the first line 4"}},
+      {"abc 2\n", {word + "line 4"}},
+      {"-- 1\n", {word + "line 4"}},
+      {"5\n", {single + "line 4"}},
+      {"1 2\n5 \n", {single + "line 5"}},
+      {"end\n", {word + "line 4", single + "line 4"}},
+      {"1 2\n 3 4\n5\tx\nx 6\n7\n 8 9\n",
+       {blank + "2 lines, the first line 5", tab + "line 6", word + "line 7", single + "line 8"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(warnings_of(header + c.lines), c.warnings) << c.lines;
+  }
+}
+
+TEST(ConvertTable, SaysWhyItWroteNoPoint) {
+  const std::string none = "no point was written: ";
+  const struct {
+    std::string text;
+    std::string warning;
+  } cases[] = {
+      {"", none + "the input is empty"},
+      {"X Y\n", none + "the input holds 1 line, and the first three lines are the header"},
+      {header, none + "the input holds 3 lines, and the first three lines are the header"},
+      {header + "\n  \n", none + "no line after the three header lines holds a number"},
+      {"Table\rf(x)\rX Y\r1 2\r3 4\r",
+       none + "the lines end with a carriage return alone, so the whole input is one header line"},
+      {std::string("\xFF\xFEh\0\n\0h\0\n\0h\0\n\0" "1\0 \0" "2\0\n\0", 22),
+       none + "the table is UTF-16 text, which is read as lines without a number; save it as "
+              "ANSI or UTF-8 text"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(warnings_of(c.text), std::vector<std::string>{c.warning}) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace pairsift

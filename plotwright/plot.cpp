@@ -32,7 +32,7 @@ OutputFormat output_format(const PlotSettings& s) {
   return OutputFormat::script;
 }
 
-void write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
+std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
   const PointTable table = read_points(in);
   const PlotPlan plan = plan_plot(s, table);
   switch (output_format(s)) {
@@ -46,6 +46,7 @@ void write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
       write_dxf(out, plan);
       break;
   }
+  return table_warnings(table.end, table.points.point_count);
 }
 
 }  // namespace plotwright

@@ -2,6 +2,9 @@
 // asked for.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "input.hpp"
 #include "output.hpp"
 #include "settings.hpp"
@@ -14,6 +17,7 @@ OutputFormat output_format(const PlotSettings& settings);
 
 // The plot of the table of `in`, with `settings`, to `out`. Every error is
 // raised before the first byte is written; the caller flushes `out`.
-void write_plot(const PlotSettings& settings, common::Input& in, common::Output& out);
+// Returns the warnings of the table, for standard error.
+std::vector<std::string> write_plot(const PlotSettings& settings, common::Input& in, common::Output& out);
 
 }  // namespace plotwright

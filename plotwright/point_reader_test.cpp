@@ -100,12 +100,123 @@ std::string refusal(const std::string& table, std::int32_t max_points = INT32_MA
   return "(no error)";
 }
 
-TEST(ReadPoints, RefusesTablesWithoutTwoPoints) {
-  for (const char* table : {"", "   \n\t", "7", "x y\n1 2\n3 4\n", "1,5 2,5\n"}) {
-    EXPECT_EQ(refusal(table), "Input file is empty") << table;
+TEST(ReadPoints, SaysWhereAndWhyATableWithoutTwoPointsStopped) {
+  const char* const empty = "Input file is empty\n";
+  const char* const one = "Amount of points must be two or greater\n";
+  const struct {
+    std::string table;
+    std::string message;
+  } cases[] = {
+      {"", std::string(empty) + "the input holds no characters"},
+      {"   \n\t", std::string(empty) + "the input holds only white space"},
+      {"7", std::string(empty) + "the input ends after a single number"},
+      {"\n 7 \n\n", std::string(empty) + "the input ends after a single number"},
+      {"x y\n1 2\n3 4\n", std::string(empty) + "line 1, column 1: `x y` is not a number"},
+      {"1,5 2,5\n", std::string(empty) + "line 1, column 2: `,5 2,5` is not a number"},
+      {"\n# Curve 0 of 1, 100 points\n",
+       std::string(empty) + "line 2, column 1: `# Curve 0 of 1, 100 points` is not a number"},
+      {"\xEF\xBB\xBF" "1 2\n3 4\n", std::string(empty) + "the table begins with a UTF-8 byte order mark"},
+      {"\xFF\xFE" "1\0 \0" "2\0", std::string(empty) + "the table begins with a UTF-16 byte order mark"},
+      {std::string("1\0 \0" "2\0", 5), std::string(empty) + "line 1, column 2: `\\x00 \\x002` is not a number"},
+      {"\r\n  \t-\r\n", std::string(empty) + "line 2, column 4: `-` is not a number"},
+      // Long texts are cut after 40 bytes, at a whole character.
+      {"1 " + std::string(39, 'a') + "\xC3\xA4" "bc\n",
+       std::string(empty) + "line 1, column 3: `" + std::string(39, 'a') + "...` is not a number"},
+      {"1 2\n", std::string(one) + "the input ends after one point"},
+      {"1 2\n3 x\n", std::string(one) + "line 2, column 3: `x` is not a number"},
+      // gnuplot's table: its third column, a text, ends the table after one point.
+      {"-10  0.544021  i\n-9.79798  0.364599  i\n",
+       std::string(one) + "line 1, column 16: `i` is not a number"},
+      {"1 2 3", std::string(one) + "line 1, column 5: `3` is a number without a partner"},
+      {"1 2\n\n\n  3  \n", std::string(one) + "line 4, column 3: `3` is a number without a partner"},
+      {"nan 1\n2 inf\n", "Input file has no point with finite x and y"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(refusal(c.table), c.message) << c.table;
   }
-  EXPECT_EQ(refusal("1 2\n3 x\n"), "Amount of points must be two or greater");
-  EXPECT_EQ(refusal("nan 1\n2 inf\n"), "Input file has no point with finite x and y");
+}
+
+std::vector<std::string> warnings(const std::string& table) {
+  std::FILE* f = test_streams::reading(table);
+  common::Input in = common::make_input(f);
+  const plotwright::PointTable t = plotwright::read_points(in);
+  std::fclose(f);
+  return plotwright::table_warnings(t.end, t.points.point_count);
+}
+
+const std::string columns_warning(int lines, int numbers) {
+  return "each of the " + std::to_string(lines) + " lines holds " + std::to_string(numbers) +
+         " numbers, and numbers are paired in the order they stand, not by column: take two "
+         "columns with tablesift (tablesift if=TABLE of=POINTS x=1 y=2)";
+}
+
+TEST(TableWarnings, TellWhereATableNotReadWholeEnds) {
+  using Texts = std::vector<std::string>;
+  const struct {
+    std::string table;
+    Texts warnings;
+  } cases[] = {
+      // Read to the end, or to white space only: nothing to say.
+      {"1 2\n3 4\n", {}},
+      {"1 2\n3 4\n \r\n\t\n", {}},
+      {"1 2 3 4", {}},
+      {"1\n2\n3\n4\n5\n6\n", {}},
+      {"1 2 3 4 5 6\n", {}},
+      {"1 2\n3 4\nend\n5 6\n",
+       {"the table ends at line 3, column 1: `end` is not a number; 2 points were read; 8 of 16 "
+        "bytes of the input were left unread"}},
+      {"1 2\n3 4\n5\n",
+       {"the table ends at line 3, column 1: `5` is a number without a partner; 2 points were "
+        "read; 2 of 10 bytes of the input were left unread"}},
+      {"1 2\n3 4\n5 x\n",
+       {"the table ends at line 3, column 3: `x` is not a number; 2 points were read; 2 of 12 "
+        "bytes of the input were left unread"}},
+      {"1 2\n3 4 # the end\n",
+       {"the table ends at line 2, column 5: `# the end` is not a number; 2 points were read; 10 "
+        "of 18 bytes of the input were left unread"}},
+      // Column tables.
+      {"1\t2\t3\n4\t5\t6\n", {columns_warning(2, 3)}},
+      {"1 2 3 4\n5 6 7 8\n\n9 10 11 12\n", {columns_warning(3, 4)}},
+      {"1 2 3\n4 5 6\n7 8 9\n",
+       {"the table ends at line 3, column 5: `9` is a number without a partner; 4 points were "
+        "read; 2 of 18 bytes of the input were left unread",
+        columns_warning(3, 3)}},
+      {"1 2 3\n4 5 6 7 8\n", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(warnings(c.table), c.warnings) << c.table;
+  }
+}
+
+// The place and the text of a table's end hold where the input moves past a
+// block of the buffer, and for lines longer than a block.
+TEST(TableWarnings, PlaceTheEndBeyondTheFirstBlock) {
+  std::string table;
+  int lines = 0;
+  while (table.size() < common::input_block_size - 3) {
+    table += "1 2\n";
+    ++lines;
+  }
+  const struct {
+    std::string tail;
+    std::string place;
+  } cases[] = {
+      {"5", "column 1: `5` is a number without a partner"},
+      {"5 end", "column 3: `end` is not a number"},
+      {"end", "column 1: `end` is not a number"},
+      {"5" + std::string(common::input_block_size, ' '), "column 1: `5` is a number without a partner"},
+  };
+  for (const auto& c : cases) {
+    // Every place of the end's text across the edge of the first block.
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+      const std::string t = std::string(shift, ' ') + table + c.tail + "\n";
+      const std::vector<std::string> w = warnings(t);
+      ASSERT_EQ(w.size(), 1u) << shift;
+      EXPECT_TRUE(w[0].starts_with("the table ends at line " + std::to_string(lines + 1) + ", " +
+                                   c.place + "; "))
+          << w[0];
+    }
+  }
 }
 
 // The limit on the amount of points, made small: as many pairs as it allows

@@ -1,4 +1,4 @@
-// The habits of console programs, end to end for both programs: the words
+// The habits of console programs, end to end for every program: the words
 // --help, -h (and /? on Windows) and --version, tables dropped on a program,
 // and the system's reason after a file that cannot be opened.
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 namespace {
 
 struct Program {
-  const char* variable;  // PLOTWRIGHT, PAIRSIFT
+  const char* variable;  // PLOTWRIGHT, PAIRSIFT, TABLESIFT
   const char* name;
   const char* version;
   bool blank_line;    // an empty line after the error line
@@ -21,6 +21,7 @@ struct Program {
   const char* extension;  // of the output beside a dropped table
   const char* table;      // a table the program reads
   const char* closing;
+  const char* report = "";  // standard error of a run that converts the table
 };
 
 const Program plotwright = {
@@ -44,6 +45,20 @@ const Program pairsift = {
     .table = "Advanced Grapher table\ny=f(x)\nx y\n1 2\n3 4\n",
     .closing = "Table file was converted successfully\nThank you for using pairsift v0.01\n"};
 
+const Program tablesift = {
+    .variable = "TABLESIFT",
+    .name = "tablesift",
+    .version = "v0.01",
+    .blank_line = false,
+    .usage = "tablesift_usage.txt",
+    .help = "tablesift_help.txt",
+    .extension = ".points.txt",
+    .table = "x y\n1 2\n3 4\n",
+    .closing = "Table file was converted successfully\nThank you for using tablesift v0.01\n",
+    .report = "tablesift v0.01: 2 points written: x from column 1 (`x`), y from column 2 (`y`)\n"
+              "tablesift v0.01: separator: blanks (found), decimal mark: point (found)\n"
+              "tablesift v0.01: lines skipped: 1 header, 0 comment, 0 blank\n"};
+
 void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 std::string error_text(const Program& p, const std::string& message) {
@@ -65,7 +80,7 @@ e2e::RunResult run(const Program& p, const Folder& f, std::vector<std::string> a
 
 class Console : public testing::TestWithParam<Program> {};
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, Console, testing::Values(plotwright, pairsift),
+INSTANTIATE_TEST_SUITE_P(BothPrograms, Console, testing::Values(plotwright, pairsift, tablesift),
                          [](const testing::TestParamInfo<Program>& param) {
                            return std::string(param.param.name);
                          });
@@ -174,7 +189,7 @@ TEST_P(Console, ADroppedTableIsReadAndItsOutputGoesBesideIt) {
     e2e::write_file(f.at("data" + ext), "old");
     const e2e::RunResult r = run(p, f, c.args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, p.report);
     // Every table of the folder holds the same: a run with if= gives the
     // bytes that the output must hold.
     const e2e::RunResult expected = run(p, f, {"if=table"});
@@ -204,7 +219,7 @@ TEST_P(Console, OnlyAnExistingFileIsADrop) {
     std::string out;
     std::string err;
   } cases[] = {
-      {{"ofa"}, 0, std::string("Written to ofa") + p.extension + "\n" + p.closing, ""},
+      {{"ofa"}, 0, std::string("Written to ofa") + p.extension + "\n" + p.closing, p.report},
       {{"missing.txt"}, 1, "", error_text(p, "Unknown option missing.txt")},
       {{"folder"}, 1, "", error_text(p, "Unknown option folder")},
       {{"if"}, 1, "", error_text(p, "Wrong input file name")},

@@ -238,6 +238,7 @@ std::string shell_quoted(const std::string& text) {
 std::string programs_on_path() {
   const std::string path = shell_quoted(directory_of("PLOTWRIGHT")) + ":" +
                            shell_quoted(directory_of("PAIRSIFT")) + ":" +
+                           shell_quoted(directory_of("TABLESIFT")) + ":" +
                            shell_quoted(directory_of("PLOTPREVIEW"));
   return "PATH=" + path + ":\"$PATH\"\nexport PATH\n";
 }
@@ -400,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, DocumentSessions, testing::ValuesIn(document
 // the README or a manual page runs what it shows.
 TEST(Documents, AreFoundWithSessions) {
   ASSERT_FALSE(root().empty()) << "DOCS_ROOT is not set";
-  for (const char* name : {"README.md", "docs/plotwright.1", "docs/pairsift.1"}) {
+  for (const char* name :
+       {"README.md", "docs/plotwright.1", "docs/pairsift.1", "docs/tablesift.1", "docs/tables.md"}) {
     const std::vector<Block> blocks = blocks_of(name);
     EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), is_session)) << name;
   }

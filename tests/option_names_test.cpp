@@ -11,6 +11,7 @@
 
 #include "pairsift/command_line.hpp"
 #include "plotwright/command_line.hpp"
+#include "tablesift/command_line.hpp"
 
 namespace {
 
@@ -49,6 +50,7 @@ TEST(OptionNames, TheCheckFindsANameThatStartsAnother) {
 TEST(OptionNames, NoNameOfAProgramStartsAnother) {
   EXPECT_EQ(first_clash(names_of(plotwright::program())), std::nullopt);
   EXPECT_EQ(first_clash(names_of(pairsift::program())), std::nullopt);
+  EXPECT_EQ(first_clash(names_of(tablesift::program())), std::nullopt);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ const Program plotwright{"plotwright",
                          "da=n",
                          point_table,
                          "1 2\n",
-                         "Amount of points must be two or greater"};
+                         "Amount of points must be two or greater\nthe input ends after one point"};
 // pairsift refuses nothing in a table; a folder given as the table fails to read.
 const Program pairsift{
     "pairsift",

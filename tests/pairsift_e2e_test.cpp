@@ -168,9 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
              .args = {"if=in.txt", "of=out.txt"},
              .table = header,
              .out = closing,
+             .err = "pairsift v0.01 warning: no point was written: the input holds 3 lines, and "
+                    "the first three lines are the header\n",
              .file = "out.txt",
              .file_bytes = ""},
-        Case{.name = "empty_input", .args = {"if=in.txt"}, .table = "", .out = ""},
+        Case{.name = "empty_input",
+             .args = {"if=in.txt"},
+             .table = "",
+             .out = "",
+             .err = "pairsift v0.01 warning: no point was written: the input is empty\n"},
         Case{.name = "suffixes_tabs_blanks_and_text_in_lines",
              .args = {"if=in.txt"},
              .table = header + "3*10^-2 7\n"
@@ -196,12 +202,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "1  200\n"
                     "1.23457e+06  8\n"
                     "-25  1e-07\n"
-                    "6  7\n"},
+                    "6  7\n",
+             .err = "pairsift v0.01 warning: a line that begins with a blank gives its x also as "
+                    "its y: line 11\n"
+                    "pairsift v0.01 warning: a tab after a line's first number hides the number "
+                    "after it, which is not taken as y: line 10\n"
+                    "pairsift v0.01 warning: a line whose first text is not a number gives x = 0: "
+                    "line 8\n"
+                    "pairsift v0.01 warning: a line with a single number gives y = 0: line 9\n"},
         // An empty or blank line would repeat an earlier token as a point.
         Case{.name = "lines_without_a_token_give_no_line",
              .args = {"if=in.txt"},
              .table = header + "\n1 2\n\n   \n\t\n5\n\n",
-             .out = "1  2\n5  0\n"},
+             .out = "1  2\n5  0\n",
+             .err = "pairsift v0.01 warning: a line with a single number gives y = 0: line 9\n"},
         Case{.name = "carriage_return_line_feed",
              .args = {"if=in.txt"},
              .table = "title\r\nfunction\r\nx y\r\n1*10^2 2\r\n\r\n3 4*10^(-1)\r\n",

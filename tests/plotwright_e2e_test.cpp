@@ -343,14 +343,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "150.000000,100.000000 \n"),
              "",
              0},
-        Case{"empty_table", {"if=in.txt"}, "", "", error_text("Input file is empty"), 1},
+        Case{"empty_table",
+             {"if=in.txt"},
+             "",
+             "",
+             error_text("Input file is empty\nthe input holds no characters"),
+             1},
         Case{
-            "decimal_commas", {"if=in.txt"}, "1,5 2,5\n", "", error_text("Input file is empty"), 1},
+            "decimal_commas",
+            {"if=in.txt"},
+            "1,5 2,5\n",
+            "",
+            error_text("Input file is empty\nline 1, column 2: `,5 2,5` is not a number"),
+            1},
         Case{"single_pair",
              {"if=in.txt"},
              "1 2\n3 x\n",
              "",
-             error_text("Amount of points must be two or greater"),
+             error_text("Amount of points must be two or greater\nline 2, column 3: `x` is not a number"),
              1},
         Case{"no_finite_point",
              {"if=in.txt"},
@@ -409,7 +419,8 @@ e2e::RunResult run_in(const Folder& f, std::vector<std::string> args, std::strin
 
 TEST(Files, AnEmptyStandardInputIsAnEmptyTable) {
   Folder f;
-  EXPECT_EQ(run_in(f, {"if=stdin"}, "").err, error_text("Input file is empty"));
+  EXPECT_EQ(run_in(f, {"if=stdin"}, "").err,
+            error_text("Input file is empty\nthe input holds no characters"));
 }
 
 const char range_message[] =
@@ -426,7 +437,7 @@ TEST(Files, AnErrorBeforeTheScriptLeavesTheOutputEmpty) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {"1 2\n", {}, "Amount of points must be two or greater"},
+      {"1 2\n", {}, "Amount of points must be two or greater\nthe input ends after one point"},
       {"0 0\n1 1\n", {"xmin=2"}, range_message},
       {"0 0\n1 1\n", {"ymin=-1e308", "ymax=1e308"}, cannot_scale_message},
       {"0 0\n3 3\n", {"dx=1e-300"}, "dx value is too small for the plot window"},

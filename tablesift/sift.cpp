@@ -1,0 +1,651 @@
+#include "sift.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "cells.hpp"
+#include "error.hpp"
+
+namespace tablesift {
+
+namespace {
+
+using std::uint64_t;
+
+constexpr std::size_t sample_lines = 200;
+constexpr std::size_t sample_bytes = std::size_t{1} << 20;
+constexpr std::size_t shown_bytes = 40;
+
+enum class Encoding { utf8, utf8_marked, utf16le, utf16be };
+
+// The lines of the input, without their line ends, in UTF-8.
+class LineReader {
+ public:
+  explicit LineReader(common::Input& in) : in_(in) {
+    const int first = common::peek(in_);
+    if (first < 0) return;
+    const std::string_view start(in_.next, static_cast<std::size_t>(in_.end - in_.next));
+    if (start.starts_with("\xEF\xBB\xBF")) {
+      encoding = Encoding::utf8_marked;
+      in_.next += 3;
+    } else if (start.starts_with("\xFF\xFE")) {
+      encoding = Encoding::utf16le;
+      in_.next += 2;
+    } else if (start.starts_with("\xFE\xFF")) {
+      encoding = Encoding::utf16be;
+      in_.next += 2;
+    }
+  }
+
+  // The next line; false at the end of the input.
+  bool next(std::string_view& line) {
+    if (!pending_) {
+      std::string_view raw;
+      if (encoding == Encoding::utf16le || encoding == Encoding::utf16be) {
+        if (!utf16_line()) return false;
+        raw = utf16_;
+      } else if (!common::take_line(in_, spill_, raw)) {
+        return false;
+      }
+      if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
+      // The first line tells whether a CR alone ends lines (old Mac files);
+      // otherwise only a CR before the LF is part of the line end.
+      if (number == 0) {
+        const std::size_t cr = raw.find('\r');
+        cr_ends_lines_ = cr != std::string_view::npos && cr + 1 < raw.size();
+      }
+      if (!cr_ends_lines_) {
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        line = raw;
+        ++number;
+        return true;
+      }
+      rest_ = raw;
+      pending_ = true;
+    }
+    // A CR ends a line too, alone or before the LF.
+    const std::size_t cr = rest_.find('\r');
+    if (cr == std::string_view::npos) {
+      line = rest_;
+      pending_ = false;
+    } else {
+      line = rest_.substr(0, cr);
+      rest_.remove_prefix(cr + 1);
+      pending_ = !rest_.empty();
+    }
+    ++number;
+    return true;
+  }
+
+  Encoding encoding = Encoding::utf8;
+  uint64_t number = 0;  // the number of the line given last, from 1
+
+ private:
+  int unit() {
+    const int a = common::peek(in_);
+    if (a < 0) return -1;
+    common::advance(in_);
+    const int b = common::peek(in_);
+    if (b < 0) return 0xFFFD;  // half a unit at the end
+    common::advance(in_);
+    return encoding == Encoding::utf16le ? (b << 8 | a) : (a << 8 | b);
+  }
+
+  void put_utf8(unsigned long c) {
+    if (c < 0x80) {
+      utf16_ += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf16_ += static_cast<char>(0xC0 | (c >> 6));
+      utf16_ += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf16_ += static_cast<char>(0xE0 | (c >> 12));
+      utf16_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf16_ += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf16_ += static_cast<char>(0xF0 | (c >> 18));
+      utf16_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf16_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf16_ += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+
+  // One line of UTF-16 into utf16_, its LF included.
+  bool utf16_line() {
+    utf16_.clear();
+    for (;;) {
+      int u = unit();
+      if (u < 0) return !utf16_.empty();
+      unsigned long c = static_cast<unsigned long>(u);
+      if (c >= 0xD800 && c < 0xDC00) {
+        const int low = unit();
+        if (low >= 0xDC00 && low < 0xE000) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned long>(low) - 0xDC00);
+        } else {
+          c = 0xFFFD;
+        }
+      } else if (c >= 0xDC00 && c < 0xE000) {
+        c = 0xFFFD;
+      }
+      put_utf8(c);
+      if (c == '\n') return true;
+    }
+  }
+
+  common::Input& in_;
+  std::string spill_;
+  std::string utf16_;
+  std::string_view rest_;
+  bool pending_ = false;
+  bool cr_ends_lines_ = false;
+};
+
+bool is_blank_line(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+bool is_comment(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  line.remove_prefix(i);
+  return line.starts_with('#') || line.starts_with('%') || line.starts_with("//");
+}
+
+struct Dialect {
+  Separator separator;
+  DecimalMark mark;
+};
+
+const char* separator_name(Separator s) {
+  switch (s) {
+    case Separator::blank:
+      return "blanks";
+    case Separator::tab:
+      return "tab";
+    case Separator::comma:
+      return "comma";
+    case Separator::semicolon:
+      return "semicolon";
+    case Separator::found:
+      break;
+  }
+  return "none";
+}
+
+// The text of a line as a message shows it: cut short, control bytes as \xHH.
+std::string shown(std::string_view text) {
+  std::string cut(text.substr(0, shown_bytes));
+  if (text.size() > shown_bytes) {
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+    if (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0xC0) cut.pop_back();
+    cut += "...";
+  }
+  std::string out;
+  for (const char c : cut) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      static const char digits[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += digits[u >> 4];
+      out += digits[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Lines held back to find the dialect.
+struct HeldLine {
+  std::string text;
+  uint64_t number;
+};
+
+// The dialect under which the most of `lines` hold two numbers or more and
+// no cell with digits that is not a number; none when no line does.
+std::optional<Dialect> find_dialect(const std::vector<HeldLine>& lines, const SiftSettings& s) {
+  static constexpr Dialect order[] = {
+      {Separator::tab, DecimalMark::point},       {Separator::tab, DecimalMark::comma},
+      {Separator::semicolon, DecimalMark::point}, {Separator::semicolon, DecimalMark::comma},
+      {Separator::comma, DecimalMark::point},     {Separator::comma, DecimalMark::comma},
+      {Separator::blank, DecimalMark::point},     {Separator::blank, DecimalMark::comma},
+  };
+  std::optional<Dialect> best;
+  std::size_t best_count = 0;
+  std::vector<std::string_view> cells;
+  for (const Dialect& d : order) {
+    if (s.separator != Separator::found && d.separator != s.separator) continue;
+    if (s.decimal_mark != DecimalMark::found && d.mark != s.decimal_mark) continue;
+    // A comma that separates is no decimal mark, unless both are given.
+    if (d.separator == Separator::comma && d.mark == DecimalMark::comma &&
+        !(s.separator == Separator::comma && s.decimal_mark == DecimalMark::comma)) {
+      continue;
+    }
+    std::size_t count = 0;
+    for (const HeldLine& line : lines) {
+      if (is_blank_line(line.text) || is_comment(line.text)) continue;
+      split_cells(line.text, d.separator, cells);
+      int numbers = 0;
+      bool garbled = false;
+      NumberText number;
+      for (const std::string_view cell : cells) {
+        const CellKind kind = read_cell(cell, d.mark, number);
+        if (kind == CellKind::number) ++numbers;
+        if (kind == CellKind::text && has_digit(cell)) garbled = true;
+      }
+      if (numbers >= 2 && !garbled) ++count;
+    }
+    if (count > best_count) {
+      best = d;
+      best_count = count;
+    }
+  }
+  return best;
+}
+
+// A column as the settings give it: a number from 1, or a title.
+struct Column {
+  std::string given;
+  std::optional<std::size_t> index;  // from 0, once known
+  std::string title;                 // the header's title of it, when there is one
+};
+
+Column column_of(const std::string& given) {
+  Column c;
+  c.given = given;
+  if (!given.empty() && std::all_of(given.begin(), given.end(),
+                                    [](char ch) { return ch >= '0' && ch <= '9'; })) {
+    c.index = std::stoull(given) - 1;
+  }
+  return c;
+}
+
+struct Counts {
+  uint64_t header = 0;
+  uint64_t comment = 0;
+  uint64_t blank = 0;
+  uint64_t points = 0;       // written
+  uint64_t other_rows = 0;   // rows of the other blocks
+  uint64_t undefined = 0;    // points written as nan
+  uint64_t breaks = 0;       // single blank lines written as nan
+  uint64_t blocks = 0;
+};
+
+class Sifter {
+ public:
+  Sifter(const SiftSettings& s, Dialect d, common::Output& out)
+      : settings_(s), dialect_(d), out_(out), x_(column_of(s.x_column)), y_(column_of(s.y_column)) {}
+
+  // The common row, read in one pass: x and y the first two cells, plain
+  // numbers without quotes or blanks around them, and no cell after them
+  // when blanks separate. False, with nothing done, for any other row.
+  bool plain_row(std::string_view line) {
+    if (*x_.index != 0 || *y_.index != 1) return false;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const bool blanks = dialect_.separator == Separator::blank;
+    const char mark = dialect_.separator == Separator::tab     ? '\t'
+                      : dialect_.separator == Separator::comma ? ','
+                                                               : ';';
+    const char decimal = dialect_.mark == DecimalMark::comma ? ',' : '.';
+    NumberText x;
+    NumberText y;
+    const char* x_end = plain_number(p, end, decimal, x);
+    if (x_end == nullptr || x_end == end) return false;
+    p = x_end;
+    if (blanks) {
+      if (*p != ' ' && *p != '\t') return false;
+      while (p != end && (*p == ' ' || *p == '\t')) ++p;
+    } else {
+      if (*p != mark) return false;
+      ++p;
+    }
+    const char* y_end = plain_number(p, end, decimal, y);
+    if (y_end == nullptr) return false;
+    if (blanks) {
+      while (y_end != end && (*y_end == ' ' || *y_end == '\t')) ++y_end;
+      if (y_end != end) return false;
+    } else if (y_end != end && *y_end != mark) {
+      return false;
+    }
+    emit(CellKind::number, x, CellKind::number, y);
+    return true;
+  }
+
+  // A plain number at `p`: a sign, digits with one decimal mark, an exponent;
+  // the place after it, or nullptr when there is none.
+  static const char* plain_number(const char* p, const char* end, char decimal, NumberText& n) {
+    const char* const start = p;
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* digits = p;
+    while (p != end && *p >= '0' && *p <= '9') ++p;
+    bool digit = p != digits;
+    if (p != end && *p == decimal) {
+      if (decimal == ',') n.comma = static_cast<std::size_t>(p - start);
+      digits = ++p;
+      while (p != end && *p >= '0' && *p <= '9') ++p;
+      digit = digit || p != digits;
+    }
+    if (!digit) return nullptr;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+      const char* q = p + 1;
+      if (q != end && (*q == '-' || *q == '+')) ++q;
+      const char* exponent = q;
+      while (q != end && *q >= '0' && *q <= '9') ++q;
+      if (q == exponent) return nullptr;
+      p = q;
+    }
+    n.mantissa = std::string_view(start, static_cast<std::size_t>(p - start));
+    return p;
+  }
+
+  void take(std::string_view line, uint64_t number) {
+    // A row that begins with a digit is neither a comment nor blank nor empty.
+    if (counts.blocks != 0 && !line.empty() && line[0] >= '0' && line[0] <= '9') {
+      if (plain_row(line)) return;
+      const std::size_t rest =
+          split_cells(line, dialect_.separator, cells_, std::max(*x_.index, *y_.index) + 1);
+      row(number, line, rest);
+      return;
+    }
+    if (is_comment(line)) {
+      ++counts.comment;
+      return;
+    }
+    if (is_blank_line(line)) {
+      ++counts.blank;
+      ++blank_run_;
+      return;
+    }
+    // A spreadsheet's empty row: skipped, and neither a break nor the end of a block.
+    if (empty_row(line)) {
+      ++counts.blank;
+      return;
+    }
+    if (first_content_ == 0) {
+      first_content_ = number;
+      first_text_ = shown(line);
+    }
+    if (counts.blocks == 0) {
+      split_cells(line, dialect_.separator, cells_);
+      before_data(line, number);
+      return;
+    }
+    // The cells up to the last one asked for, and whether more follow.
+    const std::size_t rest =
+        split_cells(line, dialect_.separator, cells_, std::max(*x_.index, *y_.index) + 1);
+    row(number, line, rest);
+  }
+
+  // The report, once the input has ended.
+  std::vector<std::string> finish(Encoding encoding) {
+    for (const Column* c : {&x_, &y_}) {
+      if (!c->index) {
+        throw common::Error(std::string(c == &x_ ? "x" : "y") + "=" + c->given +
+                            " names no column: no header line holds the title `" +
+                            shown(c->given) + "`");
+      }
+    }
+    if (counts.blocks == 0) throw common::Error(no_rows());
+    if (settings_.block > counts.blocks) {
+      throw common::Error("Block " + std::to_string(settings_.block) +
+                          " is not in the table, which holds " + plural(counts.blocks, "block"));
+    }
+    std::vector<std::string> report;
+    report.push_back(plural(counts.points, "point") + " written: x from " + named(x_) +
+                     ", y from " + named(y_));
+    std::string dialect = std::string("separator: ") + separator_name(dialect_.separator) +
+                          (settings_.separator == Separator::found ? " (found)" : " (given)") +
+                          ", decimal mark: " +
+                          (dialect_.mark == DecimalMark::comma ? "comma" : "point") +
+                          (settings_.decimal_mark == DecimalMark::found ? " (found)" : " (given)");
+    if (encoding == Encoding::utf8_marked) dialect += ", UTF-8 with a byte order mark";
+    if (encoding == Encoding::utf16le) dialect += ", UTF-16 little endian";
+    if (encoding == Encoding::utf16be) dialect += ", UTF-16 big endian";
+    report.push_back(dialect);
+    std::string skipped = "lines skipped: " + std::to_string(counts.header) + " header, " +
+                          std::to_string(counts.comment) + " comment, " +
+                          std::to_string(counts.blank) + " blank";
+    report.push_back(skipped);
+    if (counts.blocks > 1 || settings_.block_given) {
+      report.push_back(plural(counts.blocks, "block") + " (blank lines between them), block " +
+                       std::to_string(settings_.block) + " written" +
+                       (counts.blocks > 1 ? "; block= picks another" : ""));
+    }
+    if (counts.undefined > 0) {
+      report.push_back(plural(counts.undefined, "undefined point") +
+                       " written with nan: plotwright breaks the curve there");
+    }
+    if (counts.breaks > 0) {
+      report.push_back(plural(counts.breaks, "single blank line") +
+                       " within the block written as nan nan: plotwright breaks the curve there");
+    }
+    return report;
+  }
+
+  Counts counts;
+
+ private:
+  static std::string plural(uint64_t n, const char* word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+  }
+
+  static std::string named(const Column& c) {
+    std::string text = "column " + std::to_string(*c.index + 1);
+    if (!c.title.empty()) text += " (`" + shown(c.title) + "`)";
+    return text;
+  }
+
+  std::string no_rows() const {
+    std::string text = "No row of numbers in ";
+    text += x_.index ? "column " + std::to_string(*x_.index + 1) : "`" + x_.given + "`";
+    text += " and ";
+    text += y_.index ? "column " + std::to_string(*y_.index + 1) : "`" + y_.given + "`";
+    if (first_content_ == 0) return text + ": the input holds only comments and blank lines";
+    return text + "; the first line that is not a comment, line " +
+           std::to_string(first_content_) + ", holds `" + first_text_ + "`";
+  }
+
+  // True when every cell of `line` is empty.
+  bool empty_row(std::string_view line) {
+    const char mark = dialect_.separator == Separator::tab     ? '\t'
+                      : dialect_.separator == Separator::comma ? ','
+                                                               : ';';
+    bool quoted = false;
+    for (const char c : line) {
+      if (c == '"') {
+        quoted = true;
+      } else if (c != mark && c != ' ' && c != '\t') {
+        return false;
+      }
+    }
+    if (!quoted) return true;
+    split_cells(line, dialect_.separator, cells_);
+    return std::all_of(cells_.begin(), cells_.end(), [](std::string_view c) { return c.empty(); });
+  }
+
+  // Finds a titled column among the cells of a header line.
+  void look_up(Column& c) {
+    if (c.index) return;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      if (cells_[i] == c.given) {
+        c.index = i;
+        c.title = c.given;
+        return;
+      }
+    }
+  }
+
+  void before_data(std::string_view line, uint64_t number) {
+    if (x_.index && y_.index) {
+      NumberText a;
+      NumberText b;
+      if (*x_.index < cells_.size() && *y_.index < cells_.size() &&
+          read_cell(cells_[*x_.index], dialect_.mark, a) == CellKind::number &&
+          read_cell(cells_[*y_.index], dialect_.mark, b) == CellKind::number) {
+        counts.blocks = 1;
+        name_columns();
+        row(number, line, split_cells(line, dialect_.separator, cells_,
+                                      std::max(*x_.index, *y_.index) + 1));
+        return;
+      }
+    }
+    // A header line: it may name the columns.
+    ++counts.header;
+    look_up(x_);
+    look_up(y_);
+    header_.assign(line);
+  }
+
+  void name_columns() {
+    if (header_.empty()) return;
+    std::vector<std::string_view> titles;
+    split_cells(header_, dialect_.separator, titles);
+    if (x_.title.empty() && *x_.index < titles.size()) x_.title = std::string(titles[*x_.index]);
+    if (y_.title.empty() && *y_.index < titles.size()) y_.title = std::string(titles[*y_.index]);
+  }
+
+  void put_cell(const NumberText& number, CellKind kind) {
+    if (kind == CellKind::number) {
+      put_number(out_, number);
+    } else {
+      out_.put("nan");
+    }
+  }
+
+  [[noreturn]] void not_a_number(uint64_t number, std::size_t index, std::string_view cell) {
+    throw common::Error("Line " + std::to_string(number) + ", column " +
+                        std::to_string(index + 1) + ": `" + shown(cell) +
+                        "` is not a number");
+  }
+
+  // gnuplot marks a point where the function is undefined with u in its
+  // last column, and writes numbers of no meaning beside it: a last cell u
+  // after the cells taken, which begin at `rest`.
+  bool undefined_row(std::string_view line, std::size_t rest) const {
+    if (dialect_.separator != Separator::blank) return false;
+    std::size_t end = line.size();
+    while (end > rest && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+    return end > rest && line[end - 1] == 'u' &&
+           (end - 1 == rest || line[end - 2] == ' ' || line[end - 2] == '\t');
+  }
+
+  void row(uint64_t number, std::string_view line, std::size_t rest) {
+    const std::size_t xi = *x_.index;
+    const std::size_t yi = *y_.index;
+    if (std::max(xi, yi) >= cells_.size()) {
+      throw common::Error("Line " + std::to_string(number) + " holds " +
+                          plural(cells_.size(), "column") + ", and " +
+                          (xi >= cells_.size() ? "x is column " + std::to_string(xi + 1)
+                                               : "y is column " + std::to_string(yi + 1)));
+    }
+    NumberText x;
+    NumberText y;
+    CellKind kx = read_cell(cells_[xi], dialect_.mark, x);
+    CellKind ky = read_cell(cells_[yi], dialect_.mark, y);
+    if (undefined_row(line, rest)) {
+      kx = ky = CellKind::undefined;
+    } else {
+      if (kx == CellKind::text) not_a_number(number, xi, cells_[xi]);
+      if (ky == CellKind::text) not_a_number(number, yi, cells_[yi]);
+    }
+    emit(kx, x, ky, y);
+  }
+
+  // A row read: counted in its block, and written when the block is the one asked for.
+  void emit(CellKind kx, const NumberText& x, CellKind ky, const NumberText& y) {
+    const bool new_block = points_in_block_ > 0 && blank_run_ >= 2;
+    const bool gap = points_in_block_ > 0 && blank_run_ == 1;
+    blank_run_ = 0;
+    if (new_block) {
+      ++counts.blocks;
+      points_in_block_ = 0;
+    }
+    ++points_in_block_;
+    if (counts.blocks != settings_.block) {
+      ++counts.other_rows;
+      return;
+    }
+    if (gap) {
+      out_.put("nan nan\n");
+      ++counts.breaks;
+    }
+    if (kx != CellKind::number || ky != CellKind::number) ++counts.undefined;
+    // The common row in one reservation: two plain numbers.
+    const std::size_t room = x.mantissa.size() + y.mantissa.size() + 2;
+    if (kx == CellKind::number && ky == CellKind::number && !x.scaled && !y.scaled &&
+        x.comma == std::string_view::npos && y.comma == std::string_view::npos &&
+        room <= common::Output::most_reserved) {
+      char* p = out_.reserve(room);
+      std::memcpy(p, x.mantissa.data(), x.mantissa.size());
+      p += x.mantissa.size();
+      *p++ = ' ';
+      std::memcpy(p, y.mantissa.data(), y.mantissa.size());
+      p += y.mantissa.size();
+      *p++ = '\n';
+      out_.commit(p);
+    } else {
+      put_cell(x, kx);
+      out_.put(' ');
+      put_cell(y, ky);
+      out_.put('\n');
+    }
+    ++counts.points;
+  }
+
+  const SiftSettings& settings_;
+  Dialect dialect_;
+  common::Output& out_;
+  Column x_;
+  Column y_;
+  std::vector<std::string_view> cells_;
+  std::string header_;
+  uint64_t blank_run_ = 0;
+  uint64_t points_in_block_ = 0;
+  uint64_t first_content_ = 0;
+  std::string first_text_;
+};
+
+std::string found_instead(const std::vector<HeldLine>& lines, bool any_line) {
+  for (const HeldLine& line : lines) {
+    if (is_blank_line(line.text) || is_comment(line.text)) continue;
+    return "the first line that is not a comment, line " + std::to_string(line.number) +
+           ", holds `" + shown(line.text) + "`";
+  }
+  return any_line ? "the input holds only comments and blank lines" : "the input is empty";
+}
+
+}  // namespace
+
+std::vector<std::string> sift_table(const SiftSettings& settings, common::Input& in,
+                                    common::Output& out) {
+  LineReader reader(in);
+  std::vector<HeldLine> held;
+  std::size_t held_bytes = 0;
+  std::size_t content = 0;
+  std::string_view line;
+  bool more = true;
+  while (content < sample_lines && held_bytes < sample_bytes) {
+    if (!reader.next(line)) {
+      more = false;
+      break;
+    }
+    held.push_back({std::string(line), reader.number});
+    held_bytes += line.size() + sizeof(HeldLine);
+    if (!is_blank_line(line) && !is_comment(line)) ++content;
+  }
+  const std::optional<Dialect> dialect = find_dialect(held, settings);
+  if (!dialect) {
+    throw common::Error("No two columns of numbers found: " + found_instead(held, !held.empty()));
+  }
+  Sifter sifter(settings, *dialect, out);
+  for (const HeldLine& h : held) sifter.take(h.text, h.number);
+  held.clear();
+  held.shrink_to_fit();
+  while (more && reader.next(line)) sifter.take(line, reader.number);
+  return sifter.finish(reader.encoding);
+}
+
+}  // namespace tablesift

@@ -1,0 +1,310 @@
+#include "sift.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "error.hpp"
+#include "test_streams.hpp"
+
+namespace tablesift {
+namespace {
+
+struct Sifted {
+  std::string points;
+  std::vector<std::string> report;
+};
+
+Sifted sift(const std::string& table, SiftSettings settings = {}) {
+  std::FILE* f = test_streams::reading(table);
+  common::Input in = common::make_input(f);
+  Sifted s;
+  try {
+    s.points = test_streams::output_of(
+        [&](common::Output& out) { s.report = sift_table(settings, in, out); });
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
+  std::fclose(f);
+  return s;
+}
+
+std::string refusal(const std::string& table, SiftSettings settings = {}) {
+  try {
+    sift(table, settings);
+  } catch (const common::Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+std::string utf16le(const std::string& ascii) {
+  std::string text = "\xFF\xFE";
+  for (const char c : ascii) {
+    text += c;
+    text += '\0';
+  }
+  return text;
+}
+
+std::string utf16be(const std::string& ascii) {
+  std::string text = "\xFE\xFF";
+  for (const char c : ascii) {
+    text += '\0';
+    text += c;
+  }
+  return text;
+}
+
+const char found_blanks[] = "separator: blanks (found), decimal mark: point (found)";
+
+// Each dialect into its exact points, and the report's first three lines.
+TEST(SiftTable, ReadsEachDialectIntoTheTablesOwnNumbers) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* name;
+    std::string table;
+    std::string points;
+    Lines report;
+  } cases[] = {
+      {"blanks", "1 2\n3 4\n", "1 2\n3 4\n",
+       {"2 points written: x from column 1, y from column 2", found_blanks,
+        "lines skipped: 0 header, 0 comment, 0 blank"}},
+      {"gnuplot", "\n# Curve 0 of 1, 3 points\n# x y type\n 0  0  i\n 1  0.841471  i\n 2 -0.9  o\n\n",
+       "0 0\n1 0.841471\n2 -0.9\n",
+       {"3 points written: x from column 1, y from column 2", found_blanks,
+        "lines skipped: 0 header, 2 comment, 2 blank"}},
+      {"csv with a header", "time,voltage,current\n12.345000,0.217964239,0.9759\n1,2,3\n",
+       "12.345000 0.217964239\n1 2\n",
+       {"2 points written: x from column 1 (`time`), y from column 2 (`voltage`)",
+        "separator: comma (found), decimal mark: point (found)",
+        "lines skipped: 1 header, 0 comment, 0 blank"}},
+      {"csv, quoted, CR LF", "\"x\",\"y\"\r\n\"1.5\",\"2.5\"\r\n\"-3\",\"4e2\"\r\n",
+       "1.5 2.5\n-3 4e2\n",
+       {"2 points written: x from column 1 (`x`), y from column 2 (`y`)",
+        "separator: comma (found), decimal mark: point (found)",
+        "lines skipped: 1 header, 0 comment, 0 blank"}},
+      {"semicolons and decimal commas", "Zeit;Wert\r\n0,5;1,25\r\n1;-2,5\r\n", "0.5 1.25\n1 -2.5\n",
+       {"2 points written: x from column 1 (`Zeit`), y from column 2 (`Wert`)",
+        "separator: semicolon (found), decimal mark: comma (found)",
+        "lines skipped: 1 header, 0 comment, 0 blank"}},
+      {"quoted decimal commas", "\"1,5\";\"2,5\"\n\"3\";\"4,75\"\n", "1.5 2.5\n3 4.75\n",
+       {"2 points written: x from column 1, y from column 2",
+        "separator: semicolon (found), decimal mark: comma (found)",
+        "lines skipped: 0 header, 0 comment, 0 blank"}},
+      {"blanks and decimal commas", "1,5 2,5\n3,25 4\n", "1.5 2.5\n3.25 4\n",
+       {"2 points written: x from column 1, y from column 2",
+        "separator: blanks (found), decimal mark: comma (found)",
+        "lines skipped: 0 header, 0 comment, 0 blank"}},
+      {"tabs", "x\ty\tz\n0.5\t1\t2\n1\t2\t3\n", "0.5 1\n1 2\n",
+       {"2 points written: x from column 1 (`x`), y from column 2 (`y`)",
+        "separator: tab (found), decimal mark: point (found)",
+        "lines skipped: 1 header, 0 comment, 0 blank"}},
+      {"UTF-8 byte order mark", "\xEF\xBB\xBFx,y\n1,2\n", "1 2\n",
+       {"1 point written: x from column 1 (`x`), y from column 2 (`y`)",
+        "separator: comma (found), decimal mark: point (found), UTF-8 with a byte order mark",
+        "lines skipped: 1 header, 0 comment, 0 blank"}},
+      {"UTF-16 as spreadsheets save Unicode text", utf16le("x\ty\r\n1,5\t2\r\n3\t4,5\r\n"),
+       "1.5 2\n3 4.5\n",
+       {"2 points written: x from column 1 (`x`), y from column 2 (`y`)",
+        "separator: tab (found), decimal mark: comma (found), UTF-16 little endian",
+        "lines skipped: 1 header, 0 comment, 0 blank"}},
+      {"UTF-16 big endian", utf16be("1 2\n3 4\n"), "1 2\n3 4\n",
+       {"2 points written: x from column 1, y from column 2",
+        "separator: blanks (found), decimal mark: point (found), UTF-16 big endian",
+        "lines skipped: 0 header, 0 comment, 0 blank"}},
+      {"Advanced Grapher", "Advanced Grapher - table of values\nFunction: y=x\nx   y\n"
+                           "0 8.13408*10^(-2)\n1.5*10^3 2*10^-4\n",
+       "0 8.13408e-2\n1.5e3 2e-4\n",
+       {"2 points written: x from column 1 (`x`), y from column 2 (`y`)", found_blanks,
+        "lines skipped: 3 header, 0 comment, 0 blank"}},
+      {"comments of every kind", "% matlab\n// c\n# x y\n1 2\n  # later\n3 4\n", "1 2\n3 4\n",
+       {"2 points written: x from column 1, y from column 2", found_blanks,
+        "lines skipped: 0 header, 4 comment, 0 blank"}},
+      {"old Mac line ends", "x y\r1 2\r3 4\r", "1 2\n3 4\n",
+       {"2 points written: x from column 1 (`x`), y from column 2 (`y`)", found_blanks,
+        "lines skipped: 1 header, 0 comment, 0 blank"}},
+      {"leading blanks", " 0.00  0.000000\n 0.02  0.019999\n", "0.00 0.000000\n0.02 0.019999\n",
+       {"2 points written: x from column 1, y from column 2", found_blanks,
+        "lines skipped: 0 header, 0 comment, 0 blank"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Sifted s = sift(c.table);
+    EXPECT_EQ(s.points, c.points);
+    ASSERT_GE(s.report.size(), 3u);
+    EXPECT_EQ(Lines(s.report.begin(), s.report.begin() + 3), c.report);
+  }
+}
+
+TEST(SiftTable, WritesUndefinedPointsAndBreaksAsNan) {
+  const Sifted gnuplot = sift(
+      "# x y type\n 6.78961e+212  4.96011e+180  u\n 0  0  i\n 1  1  i\n\n 2  1.41421  i\n");
+  EXPECT_EQ(gnuplot.points, "nan nan\n0 0\n1 1\nnan nan\n2 1.41421\n");
+  EXPECT_EQ(gnuplot.report.at(3),
+            "1 undefined point written with nan: plotwright breaks the curve there");
+  EXPECT_EQ(gnuplot.report.at(4), "1 single blank line within the block written as nan nan: "
+                                  "plotwright breaks the curve there");
+  const Sifted cells = sift("x;y\n1;2\n2;\n3;-\n4;NaN\n;5\n6;7\n");
+  EXPECT_EQ(cells.points, "1 2\n2 nan\n3 nan\n4 nan\nnan 5\n6 7\n");
+  EXPECT_EQ(cells.report.at(3),
+            "4 undefined points written with nan: plotwright breaks the curve there");
+  // Rows of empty cells, a spreadsheet's empty rows, are skipped: no break.
+  EXPECT_EQ(sift("1;2\n;\n;;\n3;4\n").points, "1 2\n3 4\n");
+}
+
+TEST(SiftTable, TakesTheColumnsAskedFor) {
+  const std::string table = "time,voltage,current\n1,2,3\n4,5,6\n";
+  const struct {
+    const char* x;
+    const char* y;
+    std::string points;
+  } cases[] = {
+      {"1", "2", "1 2\n4 5\n"},
+      {"3", "1", "3 1\n6 4\n"},
+      {"time", "current", "1 3\n4 6\n"},
+      {"current", "2", "3 2\n6 5\n"},
+  };
+  for (const auto& c : cases) {
+    SiftSettings s;
+    s.x_column = c.x;
+    s.y_column = c.y;
+    EXPECT_EQ(sift(table, s).points, c.points) << c.x << " " << c.y;
+  }
+  // Text columns beside them, as gnuplot's type column.
+  SiftSettings s;
+  s.y_column = "3";
+  EXPECT_EQ(sift("1 a 2\n3 b 4\n", s).points, "1 2\n3 4\n");
+}
+
+TEST(SiftTable, WritesTheBlockAskedForAndSaysHowManyThereAre) {
+  const std::string table =
+      "\n# Curve 0 of 2, 2 points\n 0  0  i\n 1  1  i\n\n\n# Curve 1 of 2, 2 points\n"
+      " 0 -0  i\n 1 -1  i\n\n";
+  const Sifted first = sift(table);
+  EXPECT_EQ(first.points, "0 0\n1 1\n");
+  EXPECT_EQ(first.report.at(3),
+            "2 blocks (blank lines between them), block 1 written; block= picks another");
+  SiftSettings s;
+  s.block = 2;
+  s.block_given = true;
+  const Sifted second = sift(table, s);
+  EXPECT_EQ(second.points, "0 -0\n1 -1\n");
+  EXPECT_EQ(second.report.at(0), "2 points written: x from column 1, y from column 2");
+  s.block = 3;
+  EXPECT_EQ(refusal(table, s), "Block 3 is not in the table, which holds 2 blocks");
+}
+
+TEST(SiftTable, RefusesWhatItCanNotReadAndSaysWhere) {
+  SiftSettings titled;
+  titled.x_column = "speed";
+  SiftSettings fifth;
+  fifth.y_column = "5";
+  SiftSettings forced;
+  forced.separator = Separator::semicolon;
+  const struct {
+    std::string table;
+    SiftSettings settings;
+    std::string message;
+  } cases[] = {
+      {"", {}, "No two columns of numbers found: the input is empty"},
+      {"\n# only\n\n", {}, "No two columns of numbers found: the input holds only comments and "
+                           "blank lines"},
+      {"1\n2\n3\n", {}, "No two columns of numbers found: the first line that is not a comment, "
+                        "line 1, holds `1`"},
+      {"# t\nx y\nonly words here\n", {},
+       "No two columns of numbers found: the first line that is not a comment, line 2, holds "
+       "`x y`"},
+      {"1 2\n3 4\nend of table\n", {}, "Line 3, column 1: `end` is not a number"},
+      {"1 2\n3 4x\n", {}, "Line 2, column 2: `4x` is not a number"},
+      {"1,2\n3,4\n5\n", {}, "Line 3 holds 1 column, and y is column 2"},
+      {"1 2 3\n4 5 6\n", fifth,
+       "No row of numbers in column 1 and column 5; the first line that is not a comment, line "
+       "1, holds `1 2 3`"},
+      {"1 2 3\n4 5\n", {}, "(no error)"},
+      {"x y z\n1 2 3\n4 5 6 7\n4\n", {}, "Line 4 holds 1 column, and y is column 2"},
+      {"time,voltage\n1,2\n", titled,
+       "x=speed names no column: no header line holds the title `speed`"},
+      {"1,5,2\n", forced, "No two columns of numbers found: the first line that is not a "
+                          "comment, line 1, holds `1,5,2`"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(refusal(c.table, c.settings), c.message) << c.table;
+  }
+}
+
+// The dialect is found from the lines held back at the start; what follows
+// is read one line at a time, and a table larger than those lines and the
+// input's blocks gives every row.
+TEST(SiftTable, StreamsTablesLongerThanWhatIsHeldBack) {
+  std::string table = "n;square\r\n";
+  std::string points;
+  for (int i = 0; i < 300000; ++i) {
+    table += std::to_string(i) + ",5;" + std::to_string(i * 3) + "\r\n";
+    points += std::to_string(i) + ".5 " + std::to_string(i * 3) + "\n";
+  }
+  const Sifted s = sift(table);
+  EXPECT_EQ(s.points, points);
+  EXPECT_EQ(s.report.at(0), "300000 points written: x from column 1 (`n`), y from column 2 "
+                            "(`square`)");
+}
+
+// The first two columns take a quicker path than the others: both read every
+// cell alike.
+TEST(SiftTable, ReadsTheFirstTwoColumnsAsItReadsTheOthers) {
+  const char* const cells[] = {"1",    "+1",  "-.5",  "5.",   "1e5",  "1E-3", "-",    "nan",
+                               " 1",   "1 ",  "\"1\"", "1e",   ".",    "inf",  "1*10^2", "",
+                               "0x10", "1.5", "1,5",  "-0,25", "2e+3", "e5",   "1.2.3", "12a"};
+  const struct {
+    const char* separator;
+    Separator forced;
+    DecimalMark mark;
+  } dialects[] = {{",", Separator::comma, DecimalMark::point},
+                  {";", Separator::semicolon, DecimalMark::comma},
+                  {"\t", Separator::tab, DecimalMark::point},
+                  {" ", Separator::blank, DecimalMark::point}};
+  for (const auto& d : dialects) {
+    for (const char* x : cells) {
+      for (const char* y : {"2", "-3.25", "4,5", "7e-1", "x"}) {
+        const std::string sep = d.separator;
+        // A cell that holds the separator would be two cells; between blanks an
+        // empty one is none.
+        if (std::string(x).find(sep) != std::string::npos ||
+            std::string(y).find(sep) != std::string::npos || (sep == " " && !*x)) {
+          continue;
+        }
+        const std::string row = std::string(x) + sep + y + sep + x + sep + y + "\n";
+        const std::string table = "0" + sep + "0" + sep + "0" + sep + "0\n" + row;
+        SiftSettings first;
+        first.separator = d.forced;
+        first.decimal_mark = d.mark;
+        SiftSettings last = first;
+        last.x_column = "3";
+        last.y_column = "4";
+        std::string a;
+        std::string b;
+        try {
+          a = sift(table, first).points;
+        } catch (const common::Error& e) {
+          a = std::string("error: ") + e.what();
+        }
+        try {
+          b = sift(table, last).points;
+        } catch (const common::Error& e) {
+          b = std::string("error: ") + e.what();
+        }
+        // The errors name the column; the rest is the same.
+        for (std::string* t : {&a, &b}) {
+          const std::size_t at = t->find(", column ");
+          if (at != std::string::npos) t->erase(at, 10);
+        }
+        EXPECT_EQ(a, b) << "row " << row;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tablesift

@@ -1,0 +1,146 @@
+// What the programs say of tables they do not read whole, run as a user runs
+// them: the tables of other programs (tests/tables, made by gnuplot and numpy)
+// and small ones written here, with the exact standard error and status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+const std::string usage = e2e::golden("plotwright_usage.txt");
+const char closing[] = "Script was created successfully\nThank you for using plotwright v0.09\n";
+
+// The tables of other programs kept in the source, also when the programs
+// under test are the installed ones.
+std::string tables_dir() { return TABLES_DIR; }
+
+// The part of a warning that tells the bytes left unread: not known on
+// Windows, where the text mode hides how many bytes a line took.
+std::string unread(const std::string& part) { return e2e::on_wine() ? "" : part; }
+
+struct Case {
+  const char* name;
+  std::string table;  // a table of tests/tables when it ends in ".txt", or the table itself
+  std::string err;
+  int status;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class PlotwrightTables : public testing::TestWithParam<Case> {};
+
+TEST_P(PlotwrightTables, SayWhereTheTableEnded) {
+  const Case& c = GetParam();
+  const std::string dir = e2e::make_temp_dir();
+  const bool kept = c.table.ends_with(".txt");
+  e2e::write_file(dir + "/in.txt", kept ? e2e::read_file(tables_dir() + "/" + c.table) : c.table);
+  e2e::RunRequest request;
+  request.args = {"if=in.txt", "of=plot.scr"};
+  request.cwd = dir;
+  const e2e::RunResult r = e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, c.status == 0 ? closing : "");
+}
+
+std::string warning(const std::string& text) { return "plotwright v0.09 warning: " + text + "\n"; }
+std::string error(const std::string& text) {
+  return "plotwright v0.09 error: " + text + "\n\n" + usage;
+}
+
+const std::string three_columns =
+    warning("each of the 5 lines holds 3 numbers, and numbers are paired in the order they "
+            "stand, not by column: take two columns with tablesift (tablesift if=TABLE "
+            "of=POINTS x=1 y=2)");
+
+std::string ten_thousand_lines_with_a_comma() {
+  std::string table;
+  for (int i = 0; i < 10000; ++i) {
+    table += std::to_string(i) + (i == 2 ? ",5 " : ".5 ") + std::to_string(i * i) + "\n";
+  }
+  return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PlotwrightTables,
+    testing::Values(
+        Case{"gnuplot_table", "gnuplot_sine.txt",
+             error("Input file is empty\nline 2, column 1: `# Curve 0 of 1, 8 points` is not a "
+                   "number"),
+             1},
+        Case{"gnuplot_table_without_comments", " 0  0  i\n 1  0.841471  i\n 2  0.909297  i\n",
+             error("Amount of points must be two or greater\nline 1, column 8: `i` is not a "
+                   "number"),
+             1},
+        Case{"numpy_three_columns", "numpy_columns.txt",
+             warning("the table ends at line 5, column 51: `7.389056098930650407e+00` is a "
+                     "number without a partner; 7 points were read" +
+                     unread("; 25 of 375 bytes of the input were left unread")) +
+                 three_columns,
+             0},
+        Case{"numpy_tabs", "numpy_tabs.txt",
+             warning("the table ends at line 5, column 15: `7.3891` is a number without a "
+                     "partner; 7 points were read" +
+                     unread("; 7 of 105 bytes of the input were left unread")) +
+                 three_columns,
+             0},
+        Case{"numpy_header", "numpy_header.txt",
+             error("Input file is empty\nline 1, column 1: `# x y` is not a number"), 1},
+        Case{"numpy_comma_delimiter", "numpy_comma.txt",
+             error("Input file is empty\nline 1, column 1: `x,square,exp` is not a number"), 1},
+        Case{"decimal_comma_in_line_3", ten_thousand_lines_with_a_comma(),
+             warning("the table ends at line 3, column 2: `,5 4` is not a number; 2 points were "
+                     "read" +
+                     unread("; 154251 of 154264 bytes of the input were left unread")),
+             0},
+        Case{"seq_1_5", "1\n2\n3\n4\n5\n",
+             warning("the table ends at line 5, column 1: `5` is a number without a partner; 2 "
+                     "points were read" +
+                     unread("; 2 of 10 bytes of the input were left unread")),
+             0},
+        Case{"footer_after_the_table", "0 0\n1 1\n\n-- end of table --\n",
+             warning("the table ends at line 4, column 1: `-- end of table --` is not a number; "
+                     "2 points were read" +
+                     unread("; 19 of 28 bytes of the input were left unread")),
+             0},
+        Case{"white_space_after_the_table", "0 0\n1 1\n\n  \t\n", "", 0},
+        Case{"byte_order_mark", "\xEF\xBB\xBF" "0 0\n1 1\n",
+             error("Input file is empty\nthe table begins with a UTF-8 byte order mark"), 1},
+        Case{"utf16", std::string("\xFF\xFE" "0\0 \0" "0\0\n\0", 10),
+             error("Input file is empty\nthe table begins with a UTF-16 byte order mark"), 1},
+        Case{"white_space_only", " \n\n", error("Input file is empty\nthe input holds only white space"),
+             1}));
+
+// From a pipe the size of the input is not known: the warning leaves it out.
+TEST(PlotwrightPipes, AWarningWithoutTheSizeOfTheInput) {
+  e2e::RunRequest request;
+  request.args = {"if=stdin", "of=plot.scr"};
+  request.cwd = e2e::make_temp_dir();
+  request.stdin_data = "0 0\n1 1\n2\n";
+  const e2e::RunResult r = e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+  EXPECT_EQ(r.err, warning("the table ends at line 3, column 1: `2` is a number without a "
+                           "partner; 2 points were read"));
+  EXPECT_EQ(r.out, closing);
+  EXPECT_EQ(r.status, 0);
+}
+
+// The kept tables are what gnuplot and numpy write: made again where both
+// are installed (tests/run_all installs them), byte for byte.
+TEST(TableCorpus, IsWhatGnuplotAndNumpyWrite) {
+  if (e2e::on_wine()) GTEST_SKIP() << "the tables are made by Linux programs";
+  const std::string dir = e2e::make_temp_dir();
+  e2e::RunRequest request;
+  request.args = {tables_dir() + "/make", dir};
+  const e2e::RunResult r = e2e::run_program({"bash"}, request);
+  if (r.status != 0) GTEST_SKIP() << "gnuplot or numpy is missing: " << r.err;
+  for (const char* name : {"gnuplot_sine.txt", "gnuplot_two_curves.txt", "gnuplot_undefined.txt",
+                           "numpy_columns.txt", "numpy_header.txt", "numpy_comma.txt",
+                           "numpy_tabs.txt"}) {
+    EXPECT_EQ(e2e::read_file(dir + "/" + name), e2e::read_file(tables_dir() + "/" + name)) << name;
+  }
+}
+
+}  // namespace
