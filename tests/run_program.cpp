@@ -121,7 +121,9 @@ bool wait_while_busy(int pid, int& status, int stall_seconds) {
   }
 }
 
-RunResult run_program(const std::vector<std::string>& command, const RunRequest& request) {
+namespace {
+
+RunResult run_once(const std::vector<std::string>& command, const RunRequest& request) {
   // A program that stops reading its input early must not end the test run.
   signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> words = command;
@@ -264,6 +266,39 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
     result.err = from_crlf(result.err, "standard error");
   }
   return result;
+}
+
+// The line "LABEL Suite.Test: tried again: WHY" in E2E_SKIP_LOG, which the
+// test command lists at its end with the skips.
+void log_retry(const std::string& why) {
+  const char* log = std::getenv("E2E_SKIP_LOG");
+  if (log == nullptr || *log == 0) return;
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const char* label = std::getenv("E2E_SKIP_LABEL");
+  std::string line = label != nullptr && *label != 0 ? std::string(label) + " " : std::string();
+  if (test != nullptr) line += std::string(test->test_suite_name()) + "." + test->name();
+  line += ": tried again: " + why + "\n";
+  const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const bool written =
+      fd >= 0 && write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  if (fd >= 0) close(fd);
+  if (!written) ADD_FAILURE() << "can not write to " << log << ": " << line;
+}
+
+}  // namespace
+
+// Under wine a program now and then does not start at all when the machine
+// is loaded: wine ends with status 1 and neither stream carries a byte. No
+// run of these programs gives that (each of their errors is a message on
+// standard error), so such a run is tried once more, and the retry is
+// listed at the end of the test command. Natively nothing is tried again.
+RunResult run_program(const std::vector<std::string>& command, const RunRequest& request) {
+  RunResult r = run_once(command, request);
+  if (on_wine() && r.status == 1 && r.out.empty() && r.err.empty()) {
+    log_retry("under wine the run ended with status 1 and wrote nothing");
+    r = run_once(command, request);
+  }
+  return r;
 }
 
 namespace {
