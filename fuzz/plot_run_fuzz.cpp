@@ -167,12 +167,19 @@ constexpr long double most_ticks = 10000;
 constexpr std::size_t most_read = 1 << 18;
 
 // `text` with every `what` made `with`.
-std::string replaced(std::string text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
+std::string replaced(const std::string& text, const std::string& what, const std::string& with) {
+  // Built anew in one pass: replacing in place moves the rest of a script of
+  // megabytes once for every word.
+  std::string result;
+  result.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, from)) {
+    result.append(text, from, at - from);
+    result += with;
+    from = at + what.size();
   }
-  return text;
+  result.append(text, from, std::string::npos);
+  return result;
 }
 
 // What the harness reads from a DXF: its entities by kind, the points of its
