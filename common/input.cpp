@@ -18,6 +18,16 @@ Input make_input(std::FILE* file, std::string read_error) {
   return in;
 }
 
+Input make_text_input(std::string_view text) {
+  Input in;
+  in.buffer.resize(text.size() + input_padding);
+  std::memcpy(in.buffer.data(), text.data(), text.size());
+  in.next = in.buffer.data();
+  in.end = in.next + text.size();
+  in.at_end = true;
+  return in;
+}
+
 namespace {
 
 // The buffer holds `size` characters not yet taken; the stop mark goes behind them.
@@ -55,6 +65,26 @@ void top_up(Input& in) {
   std::memmove(in.buffer.data(), in.next, left);
   errno = 0;
   const std::size_t got = std::fread(in.buffer.data() + left, 1, input_block_size - left, in.file);
+  mark_end(in, left + got);
+  if (got == 0) note_end(in);
+}
+
+void read_on(Input& in) {
+  if (in.at_end) return;
+  const std::size_t left = static_cast<std::size_t>(in.end - in.next);
+  in.before_buffer += static_cast<std::uint64_t>(in.next - in.buffer.data());
+  if (left > (in.buffer.size() - input_padding) / 2) {
+    // A run of characters that fills half the buffer: twice the room, so that
+    // a run of any length is moved a few times only.
+    std::vector<char> wider(2 * in.buffer.size());
+    std::memcpy(wider.data(), in.next, left);
+    in.buffer.swap(wider);
+  } else if (in.next != in.buffer.data()) {
+    std::memmove(in.buffer.data(), in.next, left);
+  }
+  errno = 0;
+  const std::size_t room = in.buffer.size() - input_padding - left;
+  const std::size_t got = std::fread(in.buffer.data() + left, 1, room, in.file);
   mark_end(in, left + got);
   if (got == 0) note_end(in);
 }

@@ -1,5 +1,7 @@
-// Buffered reading of an input stream, one character at a time or one line at
-// a time, telling a read error apart from the end of the input.
+// Buffered reading of an input stream, one character at a time, one line at
+// a time or one block at a time, telling a read error apart from the end of
+// the input. The bytes come from a FILE* stream or from memory: an input made
+// of a text holds all of it in its buffer and is at its end from the start.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +14,7 @@
 namespace common {
 
 struct Input {
-  std::FILE* file = nullptr;
+  std::FILE* file = nullptr;  // nullptr for an input made of a text
   std::vector<char> buffer;    // the last block read, and room for the stop mark
   const char* next = nullptr;  // the first character not yet taken
   // One past the last character read. A zero byte, the stop mark, always stands
@@ -35,6 +37,9 @@ inline constexpr std::size_t input_padding = 16;
 // An input that reads `file`; a failed read raises Error(`read_error`).
 Input make_input(std::FILE* file, std::string read_error = "Can not read input file");
 
+// An input whose bytes are `text`.
+Input make_text_input(std::string_view text);
+
 // Reads the next block; false at the end of the input. Raises Error when the
 // stream fails.
 bool refill(Input& in);
@@ -42,6 +47,12 @@ bool refill(Input& in);
 // Moves the characters not yet taken to the front of the buffer and reads
 // more behind them, so that a number can be looked at in one piece.
 void top_up(Input& in);
+
+// Keeps the characters not yet taken and reads behind them as much as the
+// buffer holds, doubling it when they fill half of it; sets at_end when the
+// stream has no more.
+// Raises Error when the stream fails.
+void read_on(Input& in);
 
 // How many characters of the stream were taken before `in.next`.
 inline std::uint64_t taken(const Input& in) {

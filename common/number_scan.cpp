@@ -1,6 +1,8 @@
-// How a number travels through scan_lf. White space is skipped in place, and
-// what follows is read where it lies: in the input's buffer, or in the text of
-// a CharSource.
+// How a number travels through scan_lf and scan_number. White space is
+// skipped in place, and what follows is read where it lies: in the input's
+// buffer, in the text of a CharSource, or in the range given to scan_number,
+// which ends at a byte that can not continue a number and so never needs
+// the window below.
 //
 // One decimal scanner, scan_decimal, takes the syntax of a plain decimal
 // number as "%lf" takes it (a sign, digits, a point, more digits, an exponent)
@@ -440,6 +442,14 @@ bool is_space_char(const char* p) { return is_scan_space(static_cast<unsigned ch
   return detail::collect_lf(src, token) && convert_collected(token, value);
 }
 
+// The bytes of a range, as a source for collect_lf.
+struct RangeSource {
+  const char* next;
+  const char* last;
+};
+int peek(RangeSource& s) { return s.next == s.last ? -1 : static_cast<unsigned char>(*s.next); }
+void advance(RangeSource& s) { ++s.next; }
+
 }  // namespace
 
 bool convert_collected(const std::string& token, double& value) {
@@ -478,6 +488,15 @@ bool scan_lf(CharSource& src, double& value, std::string& token) {
     }
   }
   return scan_text_slowly(src, value, token);
+}
+
+const char* scan_number(const char* first, const char* last, double& value, std::string& token) {
+  if (const char* stop = read_short<true>(first, value)) return stop;
+  const char* stop = nullptr;
+  if (read_plain<true>(first, value, stop)) return stop;
+  RangeSource src{first, last};
+  if (detail::collect_lf(src, token) && convert_collected(token, value)) return src.next;
+  return nullptr;
 }
 
 }  // namespace common

@@ -133,4 +133,14 @@ bool scan_lf(Source& src, double& value, std::string& token) {
 bool scan_lf(Input& in, double& value, std::string& token);
 bool scan_lf(CharSource& src, double& value, std::string& token);
 
+// One "%lf" conversion of the bytes from `first` (not white space) to `last`,
+// as from_chars reads a range: gives the end of the number, or nullptr when
+// the text at `first` is not a number. `token` is scratch space as above.
+// The byte at `last` must be one that can not continue a number (white space
+// or a zero byte) and input_padding bytes behind it must be readable, as in
+// an Input's buffer: plain decimal numbers are then read in place, eight
+// digits at a time. A number that ends at `last` may go on in bytes not yet
+// given; the caller decides whether `last` is the end of the input.
+const char* scan_number(const char* first, const char* last, double& value, std::string& token);
+
 }  // namespace common
