@@ -100,6 +100,23 @@ bool same_file(std::FILE* a, std::FILE* b);
 // text mode gives fewer characters than the file holds (a CR LF becomes "\n").
 std::optional<std::uint64_t> read_size(std::FILE* in);
 
+// What tells a regular file's content apart from its content at another
+// time, short of reading it: its size and its modification time.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modified_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file that `file` reads, nullopt for any other
+// stream (and on Windows, where tables are read once).
+std::optional<FileStamp> file_stamp(std::FILE* file);
+
+// The position of the stream `file` in its file, and a move to `position`
+// (false on failure).
+std::optional<std::uint64_t> stream_position(std::FILE* file);
+bool seek_to(std::FILE* file, std::uint64_t position);
+
 // The current calendar time broken down as local time.
 std::tm local_time_now();
 

@@ -239,6 +239,23 @@ std::optional<std::uint64_t> read_size(std::FILE* in) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+std::optional<FileStamp> file_stamp(std::FILE* file) {
+  struct stat st {};
+  if (!identity(fileno(file), st) || st.st_size < 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::optional<std::uint64_t> stream_position(std::FILE* file) {
+  const off_t at = ftello(file);
+  if (at < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(at);
+}
+
+bool seek_to(std::FILE* file, std::uint64_t position) {
+  return fseeko(file, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
 std::tm local_time_now() {
   const std::time_t now = std::time(nullptr);
   std::tm broken{};

@@ -264,6 +264,12 @@ bool same_file(std::FILE* a, std::FILE* b) {
 
 std::optional<std::uint64_t> read_size(std::FILE*) { return std::nullopt; }
 
+std::optional<FileStamp> file_stamp(std::FILE*) { return std::nullopt; }
+
+std::optional<std::uint64_t> stream_position(std::FILE*) { return std::nullopt; }
+
+bool seek_to(std::FILE*, std::uint64_t) { return false; }
+
 std::tm local_time_now() {
   const std::time_t now = std::time(nullptr);
   std::tm broken{};

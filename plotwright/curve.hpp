@@ -17,10 +17,10 @@
 
 namespace plotwright {
 
-// The curve through the points from `first` on, clipped to `window` and drawn
-// with `scale`.
+// The curve through the points of `table`, clipped to `window` and drawn with
+// `scale`.
 struct CurvePlan {
-  const Point* first = nullptr;
+  const PointTable* table = nullptr;
   PlotWindow window;
   PlotScale scale;
 };
@@ -36,52 +36,74 @@ struct CurveEnd {
 // The most points handed to `vertices` at once.
 inline constexpr std::size_t curve_block = 512;
 
-inline bool inside(const Point& p, const PlotWindow& w) {
-  return p.x >= w.x.min && p.y >= w.y.min && p.x <= w.x.max && p.y <= w.y.max;
+inline bool inside(double x, double y, const PlotWindow& w) {
+  return x >= w.x.min && y >= w.y.min && x <= w.x.max && y <= w.y.max;
 }
 
-// The drawing point of the data point `p`.
-inline drawing::Point drawing_point(const Point& p, const PlotWindow& w, const PlotScale& s) {
-  return {s.x * (p.x - w.x.min), s.y * (p.y - w.y.min)};
+// The drawing point of the data point `x`, `y`.
+inline drawing::Point drawing_point(double x, double y, const PlotWindow& w, const PlotScale& s) {
+  return {s.x * (x - w.x.min), s.y * (y - w.y.min)};
 }
+
+// The walk of draw_curve, handed the points a span at a time.
+template <class Sink>
+class CurveWalk {
+ public:
+  CurveWalk(const CurvePlan& curve, Sink& sink) : curve_(curve), sink_(sink) {}
+
+  void add(PointSpan span) {
+    for (std::size_t i = 0; i < span.count; ++i) {
+      const double x = span.x[i];
+      const double y = span.y[i];
+      if (inside(x, y, curve_.window)) {
+        if (!in_piece_) {
+          sink_.piece_begin();
+          in_piece_ = true;
+          ++end_.pieces;
+          end_.points_after = 0;
+        }
+        block_[filled_++] = drawing_point(x, y, curve_.window, curve_.scale);
+        if (filled_ == curve_block) {
+          sink_.vertices(std::span<const drawing::Point>(block_, filled_));
+          filled_ = 0;
+        }
+        continue;
+      }
+      if (in_piece_) {
+        if (filled_ > 0) sink_.vertices(std::span<const drawing::Point>(block_, filled_));
+        filled_ = 0;
+        sink_.piece_end();
+        in_piece_ = false;
+      }
+      if (end_.points_after < 2) ++end_.points_after;
+    }
+  }
+
+  void finish() {
+    if (in_piece_) {
+      if (filled_ > 0) sink_.vertices(std::span<const drawing::Point>(block_, filled_));
+      sink_.piece_end();
+    }
+    sink_.curve_end(end_);
+  }
+
+ private:
+  const CurvePlan& curve_;
+  Sink& sink_;
+  drawing::Point block_[curve_block];
+  std::size_t filled_ = 0;
+  bool in_piece_ = false;
+  CurveEnd end_;
+};
 
 // Walks the curve into `sink`: piece_begin(), then vertices(block) with the
 // piece's points in order (blocks of at most curve_block points, never empty),
 // then piece_end(), for every piece; then curve_end(CurveEnd).
 template <class Sink>
 void draw_curve(const CurvePlan& curve, Sink& sink) {
-  drawing::Point block[curve_block];
-  std::size_t filled = 0;
-  bool in_piece = false;
-  CurveEnd end;
-  for (const Point* p = curve.first; p != nullptr; p = p->next) {
-    if (inside(*p, curve.window)) {
-      if (!in_piece) {
-        sink.piece_begin();
-        in_piece = true;
-        ++end.pieces;
-        end.points_after = 0;
-      }
-      block[filled++] = drawing_point(*p, curve.window, curve.scale);
-      if (filled == curve_block) {
-        sink.vertices(std::span<const drawing::Point>(block, filled));
-        filled = 0;
-      }
-      continue;
-    }
-    if (in_piece) {
-      if (filled > 0) sink.vertices(std::span<const drawing::Point>(block, filled));
-      filled = 0;
-      sink.piece_end();
-      in_piece = false;
-    }
-    if (end.points_after < 2) ++end.points_after;
-  }
-  if (in_piece) {
-    if (filled > 0) sink.vertices(std::span<const drawing::Point>(block, filled));
-    sink.piece_end();
-  }
-  sink.curve_end(end);
+  CurveWalk<Sink> walk(curve, sink);
+  visit_points(*curve.table, [&walk](PointSpan span) { walk.add(span); });
+  walk.finish();
 }
 
 }  // namespace plotwright

@@ -13,14 +13,14 @@ namespace {
 
 // The curve over the window x 0..4, y 0..5 with scale 10 and 20; y > 5 is out.
 std::string curve(const std::vector<double>& ys) {
-  std::vector<plotwright::Point> points(ys.size());
+  plotwright::PointTable table;
   for (std::size_t i = 0; i < ys.size(); ++i) {
-    points[i] = {static_cast<double>(i), ys[i], i + 1 < ys.size() ? &points[i + 1] : nullptr};
+    plotwright::append(table.points, static_cast<double>(i), ys[i]);
   }
   return test_streams::output_of([&](common::Output& out) {
     plotwright::ScriptSink script(out, false, false);
     script.curve_begin();
-    plotwright::draw_curve({points.data(), {{0, 4}, {0, 5}}, {10, 20}}, script);
+    plotwright::draw_curve({&table, {{0, 4}, {0, 5}}, {10, 20}}, script);
   });
 }
 

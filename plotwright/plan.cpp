@@ -62,7 +62,7 @@ double default_text_height(double width, double height) {
 
 PlotPlan plan_plot(const PlotSettings& s, const PointTable& table) {
   PlotPlan plan;
-  plan.point_count = table.points.point_count;
+  plan.point_count = static_cast<std::int32_t>(table.point_count);
   plan.fitted = fit_window(s, table.bounds);
   plan.width = s.width;
   plan.height = s.height;
@@ -72,7 +72,7 @@ PlotPlan plan_plot(const PlotSettings& s, const PointTable& table) {
   const AxisOrigin origin = place_axes(plan.fitted.window, plan.fitted.scale);
   plan.x = x_axis(s, plan.fitted, origin, plan.text_height);
   plan.y = y_axis(s, plan.fitted, origin, plan.text_height);
-  plan.curve = {table.points.head, plan.fitted.window, plan.fitted.scale};
+  plan.curve = {&table, plan.fitted.window, plan.fitted.scale};
   if (plan.axes) {
     const AxisCheck axes[] = {{plan.x, s.x, "dx value is too small for the plot window"},
                               {plan.y, s.y, "dy value is too small for the plot window"}};

@@ -46,7 +46,7 @@ std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, co
       write_dxf(out, plan);
       break;
   }
-  return table_warnings(table.end, table.points.point_count);
+  return table_warnings(table.end, table.point_count);
 }
 
 }  // namespace plotwright

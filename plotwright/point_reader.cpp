@@ -1,144 +1,46 @@
+// How a table is read. The grammar (table_scan.hpp) reads the bytes of the
+// input's buffer up to the last white space in it; what follows is moved to
+// the front and read on with the next block, so that no number is cut. A
+// table held in memory goes into blocks of points as it is read; a table in
+// a large regular file is read for its bounds only, and read again by
+// visit_points when the curve is written, its stamp and count of numbers
+// compared with those of the first reading.
 #include "point_reader.hpp"
 
-#include <cmath>
+#include <cerrno>
 #include <cstdint>
-#include <new>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "error.hpp"
-#include "number_scan.hpp"
+#include "messages.hpp"
 #include "platform.hpp"
+#include "table_scan.hpp"
 
 namespace plotwright {
 
 namespace {
 
-// The free part of the newest block.
-struct PointPool {
-  Point* next = nullptr;
-  Point* end = nullptr;
-};
-
-Point* new_point(PointPool& pool, PointList& list) {
-  if (pool.next == pool.end) {
-    std::unique_ptr<PointBlock> block(new (std::nothrow) PointBlock);
-    if (block == nullptr) throw common::Error("System memory is low");
-    block->previous = std::move(list.blocks);
-    list.blocks = std::move(block);
-    pool.next = list.blocks->points;
-    pool.end = pool.next + points_per_block;
-  }
-  return pool.next++;
-}
-
-// The bytes of a stop text that a message shows, and the look-ahead that
-// keeps them in the buffer while a number is tried there.
-constexpr std::size_t shown_bytes = 40;
+// The look-ahead that keeps a stop text in the buffer while it is shown.
 constexpr std::ptrdiff_t look_ahead = 64;
 
-struct Place {
-  std::uint64_t line;
-  std::uint64_t column;
-  std::uint64_t offset;
-};
-
-// The line count of a reading: where the current line starts, and how many
-// numbers it has given.
-struct Lines {
-  TableEnd& end;
-  std::uint64_t line_start = 0;
-  std::uint64_t on_line = 0;
-  // The x read last while its y is looked for, and its text, kept when the
-  // buffer moves on before the y is found.
-  const Place* pending = nullptr;
-  std::string pending_text;
-};
-
-void close_line(Lines& lines) {
-  if (lines.on_line == 0) return;
-  TableEnd& end = lines.end;
-  if (end.number_lines == 0) {
-    end.numbers_per_line = lines.on_line;
-  } else if (end.numbers_per_line != lines.on_line) {
-    end.numbers_per_line = 0;
-  }
-  ++end.number_lines;
-  lines.on_line = 0;
-}
-
-// The text of the input at `offset`, up to its line end (or, for a
-// `number`, up to the white space after it), at most shown_bytes (cut at a
-// whole UTF-8 character and marked "..."); empty when that part of the input
-// has left the buffer.
-std::string text_at(const common::Input& in, std::uint64_t offset, bool number = false) {
-  if (offset < in.before_buffer) return {};
-  const char* p = in.buffer.data() + (offset - in.before_buffer);
-  if (p > in.end) return {};
-  const char* stop = p;
-  while (stop != in.end && *stop != '\n' && *stop != '\r' &&
-         !(number && common::is_scan_space(static_cast<unsigned char>(*stop)))) {
-    ++stop;
-  }
-  std::string text(p, stop);
-  if (text.size() > shown_bytes) {
-    std::size_t cut = shown_bytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    text += "...";
-  }
-  return text;
-}
-
-// Passes white space, counting the lines, and keeps enough of what follows in
-// the buffer to show it. False at the end of the input.
-bool skip_space(common::Input& in, Lines& lines) {
+// Reads the whole table of `in` into `s`, handing each pair to `on_pair`.
+template <class OnPair>
+void scan_input(common::Input& in, TableScan& s, OnPair& on_pair) {
   for (;;) {
-    const char* p = in.next;
-    for (;; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c > ' ') break;  // the most common case first: a number begins
-      if (c == '\n') {
-        close_line(lines);
-        ++lines.end.line;
-        lines.line_start = in.before_buffer + static_cast<std::uint64_t>(p + 1 - in.buffer.data());
-      } else if (!common::is_scan_space(c)) {
-        break;
-      }
+    s.first_offset = common::taken(in);
+    const char* const stop = scan_table(in.next, in.end, in.at_end, s, on_pair);
+    in.next = stop;
+    if (s.stopped) {
+      if (in.end - in.next < look_ahead) common::read_on(in);
+      s.end.text = text_from(in.next, in.end, false);
+      break;
     }
-    in.next = p;
-    if (p != in.end) break;
-    if (lines.pending != nullptr && lines.pending_text.empty()) {
-      lines.pending_text = text_at(in, lines.pending->offset, true);
-    }
-    if (!common::refill(in)) return false;
+    if (in.at_end) break;
+    common::read_on(in);
   }
-  if (in.end - in.next < look_ahead && !in.at_end) common::top_up(in);
-  return in.next != in.end;
-}
-
-enum class Found { number, text, input_end };
-
-// The next number of the table, and the place where it, or what stands there
-// instead, begins.
-Found next_number(common::Input& in, Lines& lines, std::string& token, double& value,
-                  Place& place) {
-  const bool more = skip_space(in, lines);
-  place.offset = common::taken(in);
-  place.line = lines.end.line;
-  place.column = place.offset - lines.line_start + 1;
-  if (!more) return Found::input_end;
-  if (!common::scan_lf(in, value, token)) return Found::text;
-  ++lines.on_line;
-  ++lines.end.numbers;
-  return Found::number;
-}
-
-void stop_at(TableEnd& end, TableEnd::Stop stop, const Place& place) {
-  end.stop = stop;
-  end.line = place.line;
-  end.column = place.column;
-  end.offset = place.offset;
+  finish_table(s);
 }
 
 std::string counted(std::uint64_t n, const char* one, const char* many) {
@@ -173,86 +75,112 @@ std::string printable(const std::string& text) {
   return shown;
 }
 
-void widen(PlotWindow& bounds, double x, double y) {
-  if (x > bounds.x.max) bounds.x.max = x;
-  if (x < bounds.x.min) bounds.x.min = x;
-  if (y > bounds.y.max) bounds.y.max = y;
-  if (y < bounds.y.min) bounds.y.min = y;
+
+// The pairs of a second reading, handed on a span at a time.
+class Batches {
+ public:
+  explicit Batches(PointVisit visit) : visit_(std::move(visit)) {}
+  void operator()(double x, double y) {
+    x_[filled_] = x;
+    y_[filled_] = y;
+    if (++filled_ == size) flush();
+  }
+  void flush() {
+    if (filled_ > 0) visit_({x_, y_, filled_});
+    filled_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t size = 4096;
+  PointVisit visit_;
+  double x_[size];
+  double y_[size];
+  std::size_t filled_ = 0;
+};
+
+constexpr const char* changed = "Input file changed while it was read";
+
+void read_again(const TableFile& f, std::uint64_t point_count, const PointVisit& visit) {
+  if (platform::file_stamp(f.file) != f.stamp) throw common::Error(changed);
+  errno = 0;
+  if (!platform::seek_to(f.file, f.start)) {
+    throw common::Error(common::with_reason(f.read_error, errno));
+  }
+  common::Input in = common::make_input(f.file, f.read_error);
+  TableScan s;
+  auto batches = std::make_unique<Batches>(visit);
+  scan_input(in, s, *batches);
+  batches->flush();
+  if (s.end.numbers != f.numbers || s.points != point_count ||
+      platform::file_stamp(f.file) != f.stamp) {
+    throw common::Error(changed);
+  }
 }
 
-PlotWindow bounds_of(double x, double y) { return {{x, x}, {y, y}}; }
+// The start and stamp of a table of at least `reread_size` bytes in a
+// regular file that `in` reads from its beginning on.
+std::optional<TableFile> large_file(const common::Input& in, std::uint64_t reread_size) {
+  if (in.file == nullptr) return std::nullopt;
+  const std::optional<platform::FileStamp> stamp = platform::file_stamp(in.file);
+  const std::optional<std::uint64_t> at = platform::stream_position(in.file);
+  if (!stamp || !at) return std::nullopt;
+  // The bytes the input has read from the stream so far.
+  const auto read = in.before_buffer + static_cast<std::uint64_t>(in.end - in.buffer.data());
+  if (read > *at || stamp->size < *at - read || stamp->size - (*at - read) < reread_size) {
+    return std::nullopt;
+  }
+  return TableFile{in.file, *at - read, *stamp, 0, in.read_error};
+}
 
 }  // namespace
 
-PointTable read_points(common::Input& in, std::int32_t max_points) {
+PointTable read_points(common::Input& in, const ReadOptions& options) {
   PointTable table;
-  PointList& list = table.points;
-  PlotWindow& bounds = table.bounds;
   TableEnd& end = table.end;
-  end.input_size = platform::read_size(in.file);
-  end.any_character = common::peek(in) != -1;
-  Lines lines{.end = end, .line_start = 0, .on_line = 0, .pending = nullptr, .pending_text = {}};
-  PointPool pool;
-  std::string token;
-  Point* tail = nullptr;
-  bool bounded = false;
-  for (;;) {
-    double x = 0.0;
-    double y = 0.0;
-    Place at_x{};
-    Place at_y{};
-    const Found fx = next_number(in, lines, token, x, at_x);
-    if (fx != Found::number) {
-      if (fx == Found::text) stop_at(end, TableEnd::Stop::not_a_number, at_x);
-      break;
-    }
-    lines.pending = &at_x;
-    lines.pending_text.clear();
-    const Found fy = next_number(in, lines, token, y, at_y);
-    lines.pending = nullptr;
-    if (fy == Found::input_end) {
-      stop_at(end, TableEnd::Stop::lone_number, at_x);
-      end.text = lines.pending_text.empty() ? text_at(in, at_x.offset, true) : lines.pending_text;
-      break;
-    }
-    if (fy == Found::text) {
-      stop_at(end, TableEnd::Stop::not_a_number, at_y);
-      break;
-    }
-    // The header counts points in 32 bits; tests give a smaller limit.
-    if (list.point_count >= max_points) throw common::Error("Amount of points is too large");
-    Point* point = new_point(pool, list);
-    *point = {x, y, nullptr};
-    if (tail == nullptr) {
-      list.head = point;
-    } else {
-      tail->next = point;
-    }
-    tail = point;
-    ++list.point_count;
-    if (std::isfinite(x) && std::isfinite(y)) {
-      if (bounded) {
-        widen(bounds, x, y);
-      } else {
-        bounds = bounds_of(x, y);
-        bounded = true;
-      }
-    }
+  TableScan s;
+  s.max_points = options.max_points;
+  s.end.input_size =
+      in.file != nullptr
+          ? platform::read_size(in.file)
+          : std::optional(in.before_buffer + static_cast<std::uint64_t>(in.end - in.buffer.data()));
+  s.end.any_character = in.next != in.end || common::refill(in);
+  std::optional<PlotWindow> bounds;
+  table.file = large_file(in, options.reread_size);
+  if (table.file) {
+    // Only the bounds: the points are read again for the curve.
+    auto batches = std::make_unique<Batches>(
+        [&bounds](PointSpan span) { widen_bounds(bounds, span); });
+    scan_input(in, s, *batches);
+    batches->flush();
+    table.file->numbers = s.end.numbers;
+  } else {
+    auto on_pair = [&table](double x, double y) { append(table.points, x, y); };
+    scan_input(in, s, on_pair);
+    visit_points(table.points, [&bounds](PointSpan span) { widen_bounds(bounds, span); });
   }
-  close_line(lines);
-  if (end.stop == TableEnd::Stop::not_a_number) end.text = text_at(in, end.offset);
+  end = std::move(s.end);
   end.text = printable(end.text);
-  if (list.point_count == 0) {
+  table.point_count = s.points;
+  if (table.point_count == 0) {
     throw common::Error("Input file is empty\n" + stop_reason(end, 0));
   }
-  if (list.point_count < 2) {
+  if (table.point_count < 2) {
     throw common::Error("Amount of points must be two or greater\n" + stop_reason(end, 1));
   }
-  if (!bounded) throw common::Error("Input file has no point with finite x and y");
+  if (!bounds) throw common::Error("Input file has no point with finite x and y");
+  table.bounds = *bounds;
   return table;
 }
 
-std::string stop_reason(const TableEnd& end, std::int32_t point_count) {
+void visit_points(const PointTable& table, const PointVisit& visit) {
+  if (table.file) {
+    read_again(*table.file, table.point_count, visit);
+  } else {
+    visit_points(table.points, visit);
+  }
+}
+
+std::string stop_reason(const TableEnd& end, std::uint64_t point_count) {
   switch (end.stop) {
     case TableEnd::Stop::input_end:
       if (!end.any_character) return "the input holds no characters";
@@ -274,11 +202,11 @@ std::string stop_reason(const TableEnd& end, std::int32_t point_count) {
   return place_text(end);
 }
 
-std::vector<std::string> table_warnings(const TableEnd& end, std::int32_t point_count) {
+std::vector<std::string> table_warnings(const TableEnd& end, std::uint64_t point_count) {
   std::vector<std::string> warnings;
   if (end.stop != TableEnd::Stop::input_end) {
     std::string text = "the table ends at " + place_text(end) + "; " +
-                       counted(static_cast<std::uint64_t>(point_count), "point was", "points were") +
+                       counted(point_count, "point was", "points were") +
                        " read";
     if (end.input_size && *end.input_size >= end.offset) {
       text += "; " + std::to_string(*end.input_size - end.offset) + " of " +

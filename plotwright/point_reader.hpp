@@ -11,32 +11,11 @@
 #include <vector>
 
 #include "input.hpp"
+#include "platform.hpp"
 #include "plot_window.hpp"
+#include "points.hpp"
 
 namespace plotwright {
-
-// One point of the table; the list keeps the table's order.
-struct Point {
-  double x;
-  double y;
-  Point* next;
-};
-
-// Points are kept in large blocks: a table of millions of points costs
-// little more than the points themselves. A block with its link and the
-// allocator's own header fills 2 MiB of pages exactly.
-inline constexpr std::size_t points_per_block = (std::size_t{1} << 21) / sizeof(Point) - 1;
-
-struct PointBlock {
-  std::unique_ptr<PointBlock> previous;  // the block filled before this one
-  Point points[points_per_block];
-};
-
-struct PointList {
-  Point* head = nullptr;
-  std::int32_t point_count = 0;
-  std::unique_ptr<PointBlock> blocks;  // the storage of the points, the newest block first
-};
 
 // Where reading stopped, and what the lines read held: the facts behind the
 // warnings and the errors of a table that was not read whole.
@@ -62,30 +41,57 @@ struct TableEnd {
   std::optional<std::uint64_t> input_size;  // where known without reading it
 };
 
-struct PointTable {
-  PointList points;
-  PlotWindow bounds;  // the smallest and largest finite x and y
-  TableEnd end;
+// A table in a regular file, read a second time for the curve, and what the
+// first reading found in it.
+struct TableFile {
+  std::FILE* file = nullptr;
+  std::uint64_t start = 0;  // the stream position where the table begins
+  platform::FileStamp stamp;
+  std::uint64_t numbers = 0;
+  std::string read_error;
 };
 
-// Reads the whole table of `in` into a list and finds the data bounds. A pair
-// with a number that is not finite (inf, nan, or too large for a double) stays
-// in the list as a gap in the curve but never moves the bounds. A table of
-// more than `max_points` pairs (the header counts them in 32 bits; tests give
-// a smaller limit) is refused. Raises Error: "Input file is empty" and
+struct PointTable {
+  Points points;  // the points, unless `file` is read again for them
+  std::uint64_t point_count = 0;
+  PlotWindow bounds;  // the smallest and largest finite x and y
+  TableEnd end;
+  std::optional<TableFile> file;
+};
+
+// How read_points holds a table: a table of at least `reread_size` bytes in a
+// regular file is read twice (the bounds first, the curve when it is
+// written), so that memory stays flat whatever its size; any other table is
+// held in memory, 16 bytes a point.
+struct ReadOptions {
+  std::uint64_t reread_size = std::uint64_t{4} << 20;
+  // The most pairs a table may have (the header counts them in 32 bits;
+  // tests give a smaller limit).
+  std::uint64_t max_points = INT32_MAX;
+};
+
+// Reads the table of `in` and finds the data bounds. A pair with a number
+// that is not finite (inf, nan, or too large for a double) is a gap in the
+// curve but never moves the bounds. Raises Error: "Input file is empty" and
 // "Amount of points must be two or greater", each with a second line that
 // says where and why reading stopped, "Amount of points is too large",
 // "System memory is low", a read error, or a table without a finite point.
-PointTable read_points(common::Input& in, std::int32_t max_points = INT32_MAX);
+PointTable read_points(common::Input& in, const ReadOptions& options = {});
+
+// Hands `visit` the points of `table` in order: those held, or those of its
+// file read again. Raises Error "Input file changed while it was read" when
+// the file's size or modification time, or the count of numbers read, are no
+// longer those of the first reading, and a read error.
+void visit_points(const PointTable& table, const PointVisit& visit);
 
 // What the user should know of a table that was read: that it was not read
 // whole (where it ends, the points read, the input left unread), and that it
 // is a table of three or more columns that the pairing scrambles. One line
 // each, without a line end; none for a table read to its end.
-std::vector<std::string> table_warnings(const TableEnd& end, std::int32_t point_count);
+std::vector<std::string> table_warnings(const TableEnd& end, std::uint64_t point_count);
 
 // Why and where a table of `point_count` points (0 or 1) ended too early: the
 // second line of the error.
-std::string stop_reason(const TableEnd& end, std::int32_t point_count);
+std::string stop_reason(const TableEnd& end, std::uint64_t point_count);
 
 }  // namespace plotwright

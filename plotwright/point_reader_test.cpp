@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,25 +17,51 @@ namespace {
 struct Read {
   std::vector<std::pair<double, double>> points;
   plotwright::PlotWindow bounds;
-  int count;
+  std::uint64_t count;
+  std::vector<std::string> warnings;
+  bool operator==(const Read& r) const {
+    return r.count == count && r.warnings == warnings && same_bits(r.points) &&
+           std::memcmp(&r.bounds, &bounds, sizeof bounds) == 0;
+  }
+  bool same_bits(const std::vector<std::pair<double, double>>& p) const {
+    return p.size() == points.size() &&
+           (p.empty() || std::memcmp(p.data(), points.data(), p.size() * sizeof p[0]) == 0);
+  }
 };
 
-Read read(const std::string& table, std::int32_t max_points = INT32_MAX) {
-  std::FILE* f = test_streams::reading(table);
-  common::Input in = common::make_input(f);
+// The ways a table reaches the reader: a stream whose points are held, a
+// regular file read twice, and a text in memory.
+enum class Way { held, reread, text };
+
+Read read_one(const std::string& table, Way way, std::uint64_t max_points = INT32_MAX) {
+  std::FILE* f = way == Way::text ? nullptr : test_streams::reading(table);
+  common::Input in = f != nullptr ? common::make_input(f) : common::make_text_input(table);
+  const plotwright::ReadOptions options{.reread_size = way == Way::reread ? 0 : UINT64_MAX,
+                                        .max_points = max_points};
   Read r;
   try {
-    const plotwright::PointTable t = plotwright::read_points(in, max_points);
-    for (const plotwright::Point* p = t.points.head; p; p = p->next) {
-      r.points.emplace_back(p->x, p->y);
-    }
-    r.count = t.points.point_count;
+    const plotwright::PointTable t = plotwright::read_points(in, options);
+    EXPECT_EQ(t.file.has_value(), way == Way::reread);
+    plotwright::visit_points(t, [&r](plotwright::PointSpan s) {
+      for (std::size_t i = 0; i < s.count; ++i) r.points.emplace_back(s.x[i], s.y[i]);
+    });
+    r.count = t.point_count;
     r.bounds = t.bounds;
+    r.warnings = plotwright::table_warnings(t.end, t.point_count);
   } catch (...) {
-    std::fclose(f);
+    if (f != nullptr) std::fclose(f);
     throw;
   }
-  std::fclose(f);
+  if (f != nullptr) std::fclose(f);
+  return r;
+}
+
+// The reading of `table`, the same in every way, errors included.
+Read read(const std::string& table, std::uint64_t max_points = INT32_MAX) {
+  const Read r = read_one(table, Way::held, max_points);
+  for (const Way way : {Way::reread, Way::text}) {
+    EXPECT_TRUE(read_one(table, way, max_points) == r) << table.substr(0, 80);
+  }
   return r;
 }
 
@@ -57,13 +84,13 @@ TEST(ReadPoints, PairsNumbersInTheirOrderWhateverTheLines) {
   for (const auto& c : cases) {
     const Read r = read(c.table);
     EXPECT_EQ(r.points, c.points) << c.table;
-    EXPECT_EQ(r.count, static_cast<int>(c.points.size())) << c.table;
+    EXPECT_EQ(r.count, c.points.size()) << c.table;
   }
 }
 
 TEST(ReadPoints, FindsTheBounds) {
   const Read r = read("2 5\n1 5\n3 5\n");
-  EXPECT_EQ(r.count, 3);
+  EXPECT_EQ(r.count, 3u);
   EXPECT_EQ(r.bounds.x.min, 1);
   EXPECT_EQ(r.bounds.x.max, 3);
   EXPECT_EQ(r.bounds.y.min, 5);
@@ -72,7 +99,7 @@ TEST(ReadPoints, FindsTheBounds) {
 
 TEST(ReadPoints, KeepsNonFinitePairsOutOfTheBounds) {
   const Read r = read("nan 7\n2 -inf\n3 4\n1e999 1\n5 6\n-5 nan\n");
-  EXPECT_EQ(r.count, 6);
+  EXPECT_EQ(r.count, 6u);
   EXPECT_TRUE(std::isnan(r.points[0].first));
   EXPECT_EQ(r.points[3].first, INFINITY);
   EXPECT_EQ(r.bounds.x.min, 3);
@@ -85,19 +112,76 @@ TEST(ReadPoints, HoldsALongTableInOrder) {
   std::string table;
   for (int i = 0; i < 200000; ++i) table += std::to_string(i) + " " + std::to_string(-i) + "\n";
   const Read r = read(table);
-  ASSERT_EQ(r.count, 200000);
+  ASSERT_EQ(r.count, 200000u);
   EXPECT_EQ(r.points[123456], std::make_pair(123456.0, -123456.0));
   EXPECT_EQ(r.bounds.x.max, 199999);
   EXPECT_EQ(r.bounds.y.min, -199999);
 }
 
-std::string refusal(const std::string& table, std::int32_t max_points = INT32_MAX) {
+// Runs of characters longer than a block of the input, across its edges: the
+// reader waits for the whole run before it reads a number in it.
+TEST(ReadPoints, ReadsNumbersLongerThanABlock) {
+  const std::size_t block = common::input_block_size;
+  const std::string zeros(block + 3, '0');
+  const struct {
+    std::string table;
+    Points points;
+  } cases[] = {
+      {"1 2 1." + zeros + "1 4\n", {{1, 2}, {1, 4}}},
+      {std::string(block - 2, ' ') + "5 " + zeros + "7 1 2", {{5, 7}, {1, 2}}},
+      {std::string(block - 1, ' ') + "-1e-" + zeros + "3 8 0 0", {{-1e-3, 8}, {0, 0}}},
+      {"1 2 3 " + std::string(2 * block, '9') + "x 5 6", {{1, 2}, {3, INFINITY}}},
+      {std::string(block - 1, '\n') + "inf" + std::string(block, ' ') + "4 5 6",
+       {{INFINITY, 4}, {5, 6}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read(c.table).points, c.points) << c.table.substr(0, 20);
+}
+
+// The second reading of a file compares what it finds with the first.
+TEST(ReadPoints, RefusesAFileThatChangedBeforeItsSecondReading) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"1 2\n3 4\n", "1 2\n3 4\n5 6\n"},  // longer
+      {"1 2\n3 4\n", "12 34 56"},          // the same size, fewer numbers
+      {"1 2\n3 4\n", "1 2\n3\n"},          // shorter
+  };
+  for (const auto& c : cases) {
+    std::FILE* f = test_streams::reading(c.before);
+    common::Input in = common::make_input(f);
+    const plotwright::PointTable t = plotwright::read_points(in, {.reread_size = 0});
+    ASSERT_TRUE(t.file.has_value());
+    std::FILE* again = std::freopen(nullptr, "w+", f);
+    ASSERT_EQ(again, f);
+    std::fputs(c.after, f);
+    std::fflush(f);
+    std::string message = "(no error)";
+    try {
+      plotwright::visit_points(t, [](plotwright::PointSpan) {});
+    } catch (const common::Error& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "Input file changed while it was read") << c.after;
+    std::fclose(f);
+  }
+}
+
+std::string refusal_one(const std::string& table, Way way, std::uint64_t max_points) {
   try {
-    read(table, max_points);
+    read_one(table, way, max_points);
   } catch (const common::Error& e) {
     return e.what();
   }
   return "(no error)";
+}
+
+std::string refusal(const std::string& table, std::uint64_t max_points = INT32_MAX) {
+  const std::string message = refusal_one(table, Way::held, max_points);
+  for (const Way way : {Way::reread, Way::text}) {
+    EXPECT_EQ(refusal_one(table, way, max_points), message);
+  }
+  return message;
 }
 
 TEST(ReadPoints, SaysWhereAndWhyATableWithoutTwoPointsStopped) {
@@ -136,13 +220,7 @@ TEST(ReadPoints, SaysWhereAndWhyATableWithoutTwoPointsStopped) {
   }
 }
 
-std::vector<std::string> warnings(const std::string& table) {
-  std::FILE* f = test_streams::reading(table);
-  common::Input in = common::make_input(f);
-  const plotwright::PointTable t = plotwright::read_points(in);
-  std::fclose(f);
-  return plotwright::table_warnings(t.end, t.points.point_count);
-}
+std::vector<std::string> warnings(const std::string& table) { return read(table).warnings; }
 
 const std::string columns_warning(int lines, int numbers) {
   return "each of the " + std::to_string(lines) + " lines holds " + std::to_string(numbers) +
@@ -221,7 +299,7 @@ TEST(TableWarnings, PlaceTheEndBeyondTheFirstBlock) {
 
 // The limit on the amount of points, made small: as many pairs as it allows
 // are read, one more is refused, whatever the pairs hold and wherever the
-// blocks of the list end.
+// blocks of points end.
 TEST(ReadPoints, RefusesMorePointsThanTheLimit) {
   const auto pairs = [](int n, const char* pair) {
     std::string table;
@@ -249,9 +327,10 @@ TEST(ReadPoints, RefusesMorePointsThanTheLimit) {
     SCOPED_TRACE(std::to_string(c.limit) + " points at most, table of " +
                  std::to_string(c.table.size()) + " bytes");
     if (*c.refusal) {
-      EXPECT_EQ(refusal(c.table, c.limit), c.refusal);
+      EXPECT_EQ(refusal(c.table, static_cast<std::uint64_t>(c.limit)), c.refusal);
     } else {
-      EXPECT_EQ(read(c.table, c.limit).count, c.count);
+      EXPECT_EQ(read(c.table, static_cast<std::uint64_t>(c.limit)).count,
+                static_cast<std::uint64_t>(c.count));
     }
   }
 }

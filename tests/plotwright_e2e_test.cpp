@@ -1,6 +1,9 @@
 // plotwright run as a user runs it: bytes of the script, standard output,
 // standard error and exit status.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -421,6 +424,46 @@ TEST(Files, AnEmptyStandardInputIsAnEmptyTable) {
   Folder f;
   EXPECT_EQ(run_in(f, {"if=stdin"}, "").err,
             error_text("Input file is empty\nthe input holds no characters"));
+}
+
+// A table of several MiB in a file is read twice, for its bounds and then for
+// its curve; from a pipe it is held in memory. Both give the same bytes, with
+// gaps, points outside a forced window, and a table that ends at a text.
+TEST(Files, ALargeTableInAFilePlotsAsFromAPipe) {
+  Folder f;
+  std::string table;
+  char line[64];
+  for (int i = 0; i < 400000; ++i) {
+    const double x = i * 0.001;
+    const double y = (i % 1000 == 7) ? NAN : (i % 5000) * 0.0003 - 0.4;
+    std::snprintf(line, sizeof line, i % 3 ? "%g %g\n" : "%.17g\t%.17g\r\n", x, y);
+    table += line;
+  }
+  table += "end of the table\n1 2\n";
+  ASSERT_GT(table.size(), std::size_t{5} << 20);
+  e2e::write_file(f.path("big.txt"), table);
+  for (const char* name : {"plot.scr", "plot.dxf", "plot.svg"}) {
+    const std::vector<std::string> options = {"ymax=0.9", "dx=50", "dy=0.25"};
+    std::vector<std::string> from_file = {"if=big.txt", std::string("of=file-") + name};
+    std::vector<std::string> from_pipe = {"if=stdin", std::string("of=pipe-") + name};
+    from_file.insert(from_file.end(), options.begin(), options.end());
+    from_pipe.insert(from_pipe.end(), options.begin(), options.end());
+    const e2e::RunResult file_run = run_in(f, from_file);
+    const e2e::RunResult pipe_run = run_in(f, from_pipe, table);
+    EXPECT_EQ(file_run.status, 0) << name << file_run.err;
+    EXPECT_EQ(pipe_run.status, 0) << name;
+    EXPECT_NE(file_run.err.find("the table ends at line 400001, column 1: `end of the table`"),
+              std::string::npos)
+        << file_run.err;
+    // Only the size of a file is known without reading it.
+    ASSERT_FALSE(pipe_run.err.empty());
+    EXPECT_TRUE(file_run.err.starts_with(pipe_run.err.substr(0, pipe_run.err.size() - 1)))
+        << pipe_run.err;
+    const std::string file_out = e2e::mask_time(e2e::read_file(f.path(std::string("file-") + name)));
+    const std::string pipe_out = e2e::mask_time(e2e::read_file(f.path(std::string("pipe-") + name)));
+    EXPECT_GT(file_out.size(), std::size_t{1} << 20) << name;
+    EXPECT_TRUE(file_out == pipe_out) << name;
+  }
 }
 
 const char range_message[] =

@@ -1,0 +1,50 @@
+// The points of a table held in memory: plain blocks of x and y values, 16
+// bytes a point, in the table's order, with a 64-bit count.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "plot_window.hpp"
+
+namespace plotwright {
+
+// A block with the allocator's own header fills 2 MiB of pages exactly.
+inline constexpr std::size_t points_per_block = (std::size_t{1} << 21) / (2 * sizeof(double)) - 1;
+
+struct PointBlock {
+  double x[points_per_block];
+  double y[points_per_block];
+};
+
+struct Points {
+  std::vector<std::unique_ptr<PointBlock>> blocks;  // full but for the last
+  std::uint64_t count = 0;
+};
+
+// `count` points of a table in order, their x and y side by side.
+struct PointSpan {
+  const double* x;
+  const double* y;
+  std::size_t count;
+};
+
+// A function that is handed the points of a table in order, a span at a time.
+using PointVisit = std::function<void(PointSpan)>;
+
+// Adds the point `x`, `y` behind the others. Raises Error "System memory is
+// low" when no block can be had for it.
+void append(Points& points, double x, double y);
+
+// Hands `visit` the points of `points` in order, one span a block.
+void visit_points(const Points& points, const PointVisit& visit);
+
+// The smallest and largest x and y of the finite points of `span` taken into
+// `bounds`; nullopt stays while no point is finite.
+void widen_bounds(std::optional<PlotWindow>& bounds, PointSpan span);
+
+}  // namespace plotwright
