@@ -170,6 +170,21 @@ void check_text(const std::string& text) {
       check(src.next - start == taken, "text: characters taken differ from sscanf",
             place(text, at));
     }
+    {
+      // The same from a range of bytes, as the table reader reads its blocks.
+      const char* p = padded.c_str() + at;
+      while (common::is_scan_space(static_cast<unsigned char>(*p))) ++p;
+      const char* const last = padded.c_str() + length;
+      double ours = 0.0;
+      const char* const stop = p == last ? nullptr : common::scan_number(p, last, ours, token);
+      check((stop != nullptr) == lib_ok, "range: conversion differs from sscanf", place(text, at));
+      if (lib_ok) {
+        check(same_value(ours, lib), "range: value differs from sscanf",
+              place(text, at) + "\nours " + shown(ours) + ", sscanf " + shown(lib));
+        check(stop - (padded.c_str() + at) == taken, "range: characters taken differ from sscanf",
+              place(text, at));
+      }
+    }
     if (lib_ok) {
       at += static_cast<std::size_t>(taken);
     } else {

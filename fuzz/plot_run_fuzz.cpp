@@ -23,6 +23,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -279,6 +280,43 @@ void check_dxf(const std::string& dxf, const script_preview::ScriptReading* read
 
 }  // namespace
 
+// What a reading of a table gives: its points bit for bit, its bounds, its
+// warnings, or its error.
+std::string reading_of(const std::string& table, bool from_file, std::uint64_t reread_size) {
+  std::FILE* file = nullptr;
+  if (from_file) {
+    file = std::tmpfile();
+    check(file != nullptr, "tmpfile failed");
+    check(std::fwrite(table.data(), 1, table.size(), file) == table.size(), "tmpfile write failed");
+    std::rewind(file);
+  }
+  common::Input in = from_file ? common::make_input(file) : common::make_text_input(table);
+  std::string text;
+  try {
+    const plotwright::PointTable t = plotwright::read_points(in, {.reread_size = reread_size});
+    check(t.file.has_value() == (reread_size == 0), "a table in a file is not read again");
+    plotwright::visit_points(t, [&text](plotwright::PointSpan span) {
+      text.append(reinterpret_cast<const char*>(span.x), span.count * sizeof(double));
+      text.append(reinterpret_cast<const char*>(span.y), span.count * sizeof(double));
+    });
+    text.append(reinterpret_cast<const char*>(&t.bounds), sizeof t.bounds);
+    for (const std::string& w : plotwright::table_warnings(t.end, t.point_count)) text += w + "\n";
+  } catch (const common::Error& e) {
+    text = std::string("error: ") + e.what();
+  }
+  if (file != nullptr) std::fclose(file);
+  return text;
+}
+
+// A table held, read twice from a file, and read from a text gives the same.
+void check_readings(const std::string& table) {
+  const std::string held = reading_of(table, true, UINT64_MAX);
+  check(reading_of(table, true, 0) == held, "a table read twice differs from one held",
+        table.substr(0, 400));
+  check(reading_of(table, false, UINT64_MAX) == held, "a table read from a text differs from one held",
+        table.substr(0, 400));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find(std::string_view("\0\0", 2));
@@ -304,13 +342,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     common::Input in = common::make_input(file, "Can not read input file stdin");
     try {
       const plotwright::PointTable points = plotwright::read_points(in);
-      point_count = points.points.point_count;
+      point_count = static_cast<std::int32_t>(points.point_count);
       fitted = plotwright::fit_window(s, points.bounds);
     } catch (const common::Error& e) {
       refusal = e.what();
     }
     std::fclose(file);
   }
+  check_readings(table);
   const plotwright::AxisOrigin origin = plotwright::place_axes(fitted.window, fitted.scale);
   const plotwright::AxisPlan x = plotwright::x_axis(s, fitted, origin);
   const plotwright::AxisPlan y = plotwright::y_axis(s, fitted, origin);
