@@ -22,10 +22,7 @@ using script_preview::Vertex;
 
 constexpr double close_enough = 5e-7;
 
-struct Folder {
-  std::string dir = e2e::make_temp_dir();
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-};
+using e2e::Folder;
 
 e2e::RunResult run_in(const Folder& f, std::vector<std::string> args) {
   e2e::RunRequest request;

@@ -97,25 +97,7 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
-// A folder for one test, removed with everything in it at the end: some of
-// the tables here are 100 MB.
-struct Folder {
-  std::string dir = e2e::make_temp_dir();
-  Folder() = default;
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ignored)) {
-      if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-      }
-    }
-    std::filesystem::remove_all(dir, ignored);
-  }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-};
+using e2e::Folder;
 
 e2e::RunResult run(const std::vector<std::string>& cmd, const Folder& f,
                    std::vector<std::string> args) {

@@ -11,10 +11,7 @@
 
 namespace {
 
-struct Folder {
-  std::string dir = e2e::make_temp_dir();
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-};
+using e2e::Folder;
 
 e2e::RunResult run_in(const Folder& f, std::vector<std::string> args) {
   e2e::RunRequest request;

@@ -63,33 +63,18 @@ const Program pairsift{
     nullptr,
     nullptr};
 
-struct Folder {
-  std::string dir = e2e::make_temp_dir();
-  Folder() = default;
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ignored)) {
-      if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-      }
-    }
-    std::filesystem::remove_all(dir, ignored);
+using e2e::Folder;
+
+// The names in folder `f` that begin with a dot: a new output left beside.
+std::vector<std::string> hidden(const Folder& f) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(f.dir, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] == '.') names.push_back(name);
   }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  // The names in the folder that begin with a dot: a new output left beside.
-  std::vector<std::string> hidden() const {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ignored)) {
-      const std::string name = entry.path().filename().string();
-      if (name[0] == '.') names.push_back(name);
-    }
-    return names;
-  }
-};
+  return names;
+}
 
 // `script` run by sh in the folder, with the program's command as "$@" and
 // its options in $OPTIONS.
@@ -180,7 +165,7 @@ TEST_P(OutputFile, StandardOutputThatIsTheOutputGetsNoClosingMessage) {
     if (c.closing) {
       EXPECT_EQ(e2e::read_text_file(f.path("other.txt")), p.closing);
     }
-    EXPECT_EQ(f.hidden(), std::vector<std::string>{});
+    EXPECT_EQ(hidden(f), std::vector<std::string>{});
   }
 }
 
@@ -330,7 +315,7 @@ TEST_P(OutputFile, IsReplacedWholeOrWrittenInPlace) {
     }
     const bool is_link = lstat(f.path(c.output).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     EXPECT_EQ(is_link, std::string(c.setup).find("ln -s") != std::string::npos);
-    EXPECT_EQ(f.hidden(), std::vector<std::string>{});
+    EXPECT_EQ(hidden(f), std::vector<std::string>{});
   }
 }
 
@@ -373,7 +358,7 @@ TEST_P(OutputFile, AnErrorLeavesTheOutputEmptyAndNothingBeside) {
       EXPECT_EQ(r.err, error_text(p, e.message));
       EXPECT_TRUE(e2e::file_exists(f.path(c.file)));
       EXPECT_EQ(e2e::read_file(f.path(c.file)), "");
-      EXPECT_EQ(f.hidden(), std::vector<std::string>{});
+      EXPECT_EQ(hidden(f), std::vector<std::string>{});
     }
   }
 }
@@ -394,7 +379,7 @@ TEST_P(OutputFile, ARunKilledHalfWayLeavesTheOlderOutputWhole) {
             "wait $!; echo $?; ls -A");
   EXPECT_EQ(r.out.substr(0, 4), "137\n");
   EXPECT_EQ(e2e::read_file(f.path("out.txt")), "an older output\n");
-  const std::vector<std::string> left = f.hidden();
+  const std::vector<std::string> left = hidden(f);
   ASSERT_EQ(left.size(), 1u) << r.out;
   EXPECT_EQ(left[0].substr(0, 13), ".out.txt.tmp-");
   EXPECT_EQ(left[0].size(), 19u);
@@ -424,7 +409,7 @@ TEST_P(OutputFile, TwoRunsAtOnceLeaveOneWholeOutput) {
     const std::string got = e2e::mask_time(e2e::read_text_file(f.path("s.txt")));
     EXPECT_EQ(got.find('\0'), std::string::npos);
     EXPECT_TRUE(got == big_output || got == small_output) << got.size();
-    EXPECT_EQ(f.hidden(), std::vector<std::string>{});
+    EXPECT_EQ(hidden(f), std::vector<std::string>{});
   }
 }
 

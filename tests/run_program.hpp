@@ -62,6 +62,18 @@ RunResult run_program(const std::vector<std::string>& command, const RunRequest&
 
 // A fresh, empty folder for one test.
 std::string make_temp_dir();
+
+// A fresh folder for one test, removed with everything in it when the test
+// ends (some tables are 100 MB); folders a test made unreadable or
+// unwritable are opened up first.
+struct Folder {
+  std::string dir = make_temp_dir();
+  Folder() = default;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder();
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+};
 // The bytes of a file, as they are.
 std::string read_file(const std::string& path);
 // A text file that a program wrote, with the platform's line ends made "\n"
