@@ -1,5 +1,7 @@
 #include "output.hpp"
 
+#include <algorithm>
+#include <new>
 #include <utility>
 
 #include "error.hpp"
@@ -12,13 +14,37 @@ Output::Output(std::FILE* file, std::string write_error)
   end_ = next_ + buffer_.size();
 }
 
+Output::Output() : Output(nullptr, "System memory is low") {}
+
+// Room for `more` bytes behind the text of an output in memory.
+void Output::grow(std::size_t more) {
+  const std::size_t size = buffered();
+  try {
+    buffer_.resize(std::max(2 * buffer_.size(), size + more));
+  } catch (const std::bad_alloc&) {
+    throw Error(write_error_);
+  }
+  next_ = buffer_.data() + size;
+  end_ = buffer_.data() + buffer_.size();
+}
+
 void Output::flush() {
+  if (file_ == nullptr) {
+    if (static_cast<std::size_t>(end_ - next_) < most_reserved) grow(most_reserved);
+    return;
+  }
   const std::size_t size = buffered();
   next_ = buffer_.data();
   if (size > 0 && std::fwrite(buffer_.data(), 1, size, file_) != size) throw Error(write_error_);
 }
 
 void Output::put_long(std::string_view text) {
+  if (file_ == nullptr) {
+    grow(text.size());
+    std::memcpy(next_, text.data(), text.size());
+    next_ += text.size();
+    return;
+  }
   flush();
   if (text.size() <= buffer_.size()) {
     std::memcpy(next_, text.data(), text.size());

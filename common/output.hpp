@@ -5,6 +5,10 @@
 // Writers either put whole texts and numbers, or reserve room for a few
 // numbers and the characters between them, write there directly and commit
 // what they wrote: one room check for a whole vertex or table line.
+//
+// An output made without a stream gathers its text in memory, growing as
+// needed, until it is taken with text() and clear(): a part of a file made
+// apart from the rest and handed to the stream's output later.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +31,9 @@ class Output {
 
   // An output that writes to `file`; a failed write raises Error(`write_error`).
   explicit Output(std::FILE* file, std::string write_error = "Can not write output file");
+  // An output that gathers its text in memory; it fails only where memory
+  // runs out.
+  Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
@@ -57,8 +64,13 @@ class Output {
   // A number as "%g" writes it.
   void put_general(double v) { commit(put_general6(reserve(number_text_room), v)); }
 
-  // Hands the text gathered so far to the stream. Raises Error when that fails.
+  // Hands the text gathered so far to the stream (in memory: makes room).
+  // Raises Error when that fails.
   void flush();
+
+  // The text gathered, and its removal (for an output in memory).
+  std::string_view text() const { return {buffer_.data(), buffered()}; }
+  void clear() { next_ = buffer_.data(); }
 
   // The bytes gathered and not yet handed to the stream.
   std::size_t buffered() const { return static_cast<std::size_t>(next_ - buffer_.data()); }
@@ -66,7 +78,9 @@ class Output {
  private:
   void put_long(std::string_view text);
 
-  std::FILE* file_;
+  void grow(std::size_t more);
+
+  std::FILE* file_;  // nullptr: the text stays in memory
   std::string write_error_;
   std::vector<char> buffer_;
   char* next_;       // where the next text goes

@@ -23,7 +23,7 @@ TEST(Output, KeepsTextsInOrderAcrossTheEndsOfBlocks) {
   const std::string filler(common::Output::block_size - 1, 'f');
   const std::string text(3 * common::Output::most_reserved, 't');
   const std::string longer(common::Output::block_size + 5, 'l');
-  const std::string written = test_streams::output_of([&](common::Output& out) {
+  const auto write = [&](common::Output& out) {
     out.put(filler);
     out.put_fixed(-DBL_MAX);
     out.put(text);
@@ -34,8 +34,19 @@ TEST(Output, KeepsTextsInOrderAcrossTheEndsOfBlocks) {
     at[0] = 'a';
     at[1] = 'b';
     out.commit(at + 2);
-  });
-  EXPECT_EQ(written, filler + printed("%f", -DBL_MAX) + text + "\n" + longer + "0.5ab");
+  };
+  const std::string expected = filler + printed("%f", -DBL_MAX) + text + "\n" + longer + "0.5ab";
+  EXPECT_EQ(test_streams::output_of(write), expected);
+
+  // In memory the same text gathers whole, and starts again after clear().
+  common::Output memory;
+  write(memory);
+  EXPECT_EQ(memory.text(), expected);
+  memory.clear();
+  memory.flush();
+  write(memory);
+  write(memory);
+  EXPECT_EQ(memory.text(), expected + expected);
 }
 
 // A stream that takes no bytes: the write fails where the block is handed to

@@ -1,0 +1,29 @@
+// Work spread over threads, its results taken in order on the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace common {
+
+// How many threads the machine runs at once: at least 1, and 1 where the
+// programs are built without threads.
+unsigned hardware_threads();
+
+// Runs `work(task, worker)` for the tasks 0 to `count` - 1 on `threads`
+// threads (`worker` tells them apart, from 0), and `take(task)` on the
+// calling thread for each task in order once its work has returned. A task
+// is begun only while it lies fewer than `ahead` tasks beyond the first one
+// not yet taken, so that no more than `ahead` results wait at once. When
+// `take` returns false, no further task is taken or begun. An exception of
+// `work` is raised again when its task's turn to be taken comes (so an error
+// comes out as a reading in order would meet it, and not at all when `take`
+// stopped before); once `work` or `take` raised, no further task is begun.
+// Returns, or raises, after every thread has ended. Where no thread can be
+// started, and with `threads` 1, every task is worked and taken on the
+// calling thread, one after the other.
+void work_in_order(std::uint64_t count, unsigned threads, std::uint64_t ahead,
+                   const std::function<void(std::uint64_t task, unsigned worker)>& work,
+                   const std::function<bool(std::uint64_t task)>& take);
+
+}  // namespace common
