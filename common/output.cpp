@@ -14,7 +14,11 @@ Output::Output(std::FILE* file, std::string write_error)
   end_ = next_ + buffer_.size();
 }
 
-Output::Output() : Output(nullptr, "System memory is low") {}
+// In memory the buffer begins small and grows with the text.
+Output::Output() : file_(nullptr), write_error_("System memory is low"), buffer_(most_reserved) {
+  next_ = buffer_.data();
+  end_ = next_ + buffer_.size();
+}
 
 // Room for `more` bytes behind the text of an output in memory.
 void Output::grow(std::size_t more) {

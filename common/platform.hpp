@@ -2,6 +2,7 @@
 // interface. Everything else is standard C++.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -116,6 +117,13 @@ std::optional<FileStamp> file_stamp(std::FILE* file);
 // (false on failure).
 std::optional<std::uint64_t> stream_position(std::FILE* file);
 bool seek_to(std::FILE* file, std::uint64_t position);
+
+// Reads up to `size` bytes of the file that `file` reads, from the byte
+// `offset` on, into `to`, without moving the stream and from any thread:
+// fewer only where the file ends. nullopt on failure (errno tells why), and
+// on Windows, where tables are read once.
+std::optional<std::size_t> read_at(std::FILE* file, std::uint64_t offset, char* to,
+                                   std::size_t size);
 
 // The current calendar time broken down as local time.
 std::tm local_time_now();

@@ -256,6 +256,21 @@ bool seek_to(std::FILE* file, std::uint64_t position) {
   return fseeko(file, static_cast<off_t>(position), SEEK_SET) == 0;
 }
 
+std::optional<std::size_t> read_at(std::FILE* file, std::uint64_t offset, char* to,
+                                   std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = pread(fileno(file), to + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 std::tm local_time_now() {
   const std::time_t now = std::time(nullptr);
   std::tm broken{};

@@ -270,6 +270,11 @@ std::optional<std::uint64_t> stream_position(std::FILE*) { return std::nullopt; 
 
 bool seek_to(std::FILE*, std::uint64_t) { return false; }
 
+std::optional<std::size_t> read_at(std::FILE*, std::uint64_t, char*, std::size_t) {
+  errno = ENOSYS;
+  return std::nullopt;
+}
+
 std::tm local_time_now() {
   const std::time_t now = std::time(nullptr);
   std::tm broken{};

@@ -8,12 +8,16 @@
 // pays for one call per block, not per vertex.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "drawing.hpp"
+#include "output.hpp"
 #include "plot_window.hpp"
 #include "point_reader.hpp"
+#include "table_chunks.hpp"
 
 namespace plotwright {
 
@@ -25,11 +29,11 @@ struct CurvePlan {
   PlotScale scale;
 };
 
-// How the curve ends: how many pieces it has, and how many points of the table
-// follow the last piece (0, 1, or 2 for two or more), counting the
+// How the curve ends: whether a piece was drawn, and how many points of the
+// table follow the last piece (0, 1, or 2 for two or more), counting the
 // points of an outside tail, or of the whole table when no piece was drawn.
 struct CurveEnd {
-  std::size_t pieces = 0;
+  bool drawn = false;
   int points_after = 0;
 };
 
@@ -59,7 +63,7 @@ class CurveWalk {
         if (!in_piece_) {
           sink_.piece_begin();
           in_piece_ = true;
-          ++end_.pieces;
+          ++pieces_;
           end_.points_after = 0;
         }
         block_[filled_++] = drawing_point(x, y, curve_.window, curve_.scale);
@@ -79,13 +83,24 @@ class CurveWalk {
     }
   }
 
+  // Hands the sink the vertices gathered so far; the walk goes on with the
+  // next add.
+  void pause() {
+    if (filled_ > 0) sink_.vertices(std::span<const drawing::Point>(block_, filled_));
+    filled_ = 0;
+  }
+
   void finish() {
     if (in_piece_) {
-      if (filled_ > 0) sink_.vertices(std::span<const drawing::Point>(block_, filled_));
+      pause();
       sink_.piece_end();
     }
+    end_.drawn = pieces_ > 0;
     sink_.curve_end(end_);
   }
+
+  // The pieces begun so far.
+  std::uint64_t pieces() const { return pieces_; }
 
  private:
   const CurvePlan& curve_;
@@ -93,14 +108,48 @@ class CurveWalk {
   drawing::Point block_[curve_block];
   std::size_t filled_ = 0;
   bool in_piece_ = false;
+  std::uint64_t pieces_ = 0;
   CurveEnd end_;
+};
+
+// A sink that can be had anew over another output: `with_output(out)` gives
+// a sink of the same kind and settings in its first state, writing to `out`,
+// and `output()` the output it writes to. Such a sink draws a curve read in
+// chunks chunk by chunk, each into an output of its own.
+template <class Sink>
+concept ChunkSink = requires(const Sink& sink, common::Output& out) {
+  { sink.with_output(out) } -> std::same_as<Sink>;
+  { sink.output() } -> std::same_as<common::Output&>;
 };
 
 // Walks the curve into `sink`: piece_begin(), then vertices(block) with the
 // piece's points in order (blocks of at most curve_block points, never empty),
-// then piece_end(), for every piece; then curve_end(CurveEnd).
+// then piece_end(), for every piece; then curve_end(CurveEnd). The blocks may
+// be cut anywhere: what a sink writes must not hang on where they are cut.
 template <class Sink>
 void draw_curve(const CurvePlan& curve, Sink& sink) {
+  if constexpr (ChunkSink<Sink>) {
+    if (curve.table->chunks) {
+      const DrawChunk draw = [&curve, &sink](PointSpan before, const ChunkPoints& points,
+                                             common::Output& out, bool last) {
+        Sink part = sink.with_output(out);
+        CurveWalk<Sink> walk(curve, part);
+        walk.add(before);
+        walk.pause();
+        out.clear();
+        const std::uint64_t replayed = walk.pieces();
+        points([&walk](PointSpan span) { walk.add(span); });
+        if (last) {
+          walk.finish();
+        } else {
+          walk.pause();
+        }
+        return walk.pieces() - replayed;
+      };
+      draw_in_chunks(*curve.table->chunks, curve.window, draw, sink.output());
+      return;
+    }
+  }
   CurveWalk<Sink> walk(curve, sink);
   visit_points(*curve.table, [&walk](PointSpan span) { walk.add(span); });
   walk.finish();

@@ -156,6 +156,8 @@ Alignment alignment(drawing::Justification j) {
 class DxfSink {
  public:
   explicit DxfSink(common::Output& out) : out_(out) {}
+  DxfSink with_output(common::Output& out) const { return DxfSink(out); }
+  common::Output& output() const { return out_; }
 
   void line(const drawing::Line& l) {
     put_group(out_, "  0", "LINE");

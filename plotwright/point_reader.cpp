@@ -1,10 +1,9 @@
-// How a table is read. The grammar (table_scan.hpp) reads the bytes of the
-// input's buffer up to the last white space in it; what follows is moved to
-// the front and read on with the next block, so that no number is cut. A
-// table held in memory goes into blocks of points as it is read; a table in
-// a large regular file is read for its bounds only, and read again by
-// visit_points when the curve is written, its stamp and count of numbers
-// compared with those of the first reading.
+// How a table is read. A table in a large regular file is read in chunks on
+// every core (table_chunks.hpp), for its bounds first and again when the
+// curve is written. Any other table is read here on one thread: the grammar
+// (table_scan.hpp) reads the bytes of the input's buffer up to the last white
+// space in it; what follows is moved to the front and read on with the next
+// block, so that no number is cut, and the pairs go into blocks of points.
 #include "point_reader.hpp"
 
 #include <cerrno>
@@ -76,50 +75,9 @@ std::string printable(const std::string& text) {
 }
 
 
-// The pairs of a second reading, handed on a span at a time.
-class Batches {
- public:
-  explicit Batches(PointVisit visit) : visit_(std::move(visit)) {}
-  void operator()(double x, double y) {
-    x_[filled_] = x;
-    y_[filled_] = y;
-    if (++filled_ == size) flush();
-  }
-  void flush() {
-    if (filled_ > 0) visit_({x_, y_, filled_});
-    filled_ = 0;
-  }
-
- private:
-  static constexpr std::size_t size = 4096;
-  PointVisit visit_;
-  double x_[size];
-  double y_[size];
-  std::size_t filled_ = 0;
-};
-
-constexpr const char* changed = "Input file changed while it was read";
-
-void read_again(const TableFile& f, std::uint64_t point_count, const PointVisit& visit) {
-  if (platform::file_stamp(f.file) != f.stamp) throw common::Error(changed);
-  errno = 0;
-  if (!platform::seek_to(f.file, f.start)) {
-    throw common::Error(common::with_reason(f.read_error, errno));
-  }
-  common::Input in = common::make_input(f.file, f.read_error);
-  TableScan s;
-  auto batches = std::make_unique<Batches>(visit);
-  scan_input(in, s, *batches);
-  batches->flush();
-  if (s.end.numbers != f.numbers || s.points != point_count ||
-      platform::file_stamp(f.file) != f.stamp) {
-    throw common::Error(changed);
-  }
-}
-
-// The start and stamp of a table of at least `reread_size` bytes in a
-// regular file that `in` reads from its beginning on.
-std::optional<TableFile> large_file(const common::Input& in, std::uint64_t reread_size) {
+// The table that `in` reads from its beginning on, when it lies in a regular
+// file of at least `reread_size` bytes that can be read at any place.
+std::optional<TableSource> chunk_source(const common::Input& in, std::uint64_t reread_size) {
   if (in.file == nullptr) return std::nullopt;
   const std::optional<platform::FileStamp> stamp = platform::file_stamp(in.file);
   const std::optional<std::uint64_t> at = platform::stream_position(in.file);
@@ -129,7 +87,23 @@ std::optional<TableFile> large_file(const common::Input& in, std::uint64_t rerea
   if (read > *at || stamp->size < *at - read || stamp->size - (*at - read) < reread_size) {
     return std::nullopt;
   }
-  return TableFile{in.file, *at - read, *stamp, 0, in.read_error};
+  const std::uint64_t start = *at - read;
+  std::FILE* const file = in.file;
+  TableSource source;
+  source.size = stamp->size - start;
+  source.read = [file, start, error = in.read_error](std::uint64_t offset, char* to,
+                                                     std::size_t size) {
+    errno = 0;
+    const std::optional<std::size_t> got = platform::read_at(file, start + offset, to, size);
+    if (!got) throw common::Error(common::with_reason(error, errno));
+    return *got;
+  };
+  source.check = [file, stamp = *stamp] {
+    if (platform::file_stamp(file) != stamp) {
+      throw common::Error("Input file changed while it was read");
+    }
+  };
+  return source;
 }
 
 }  // namespace
@@ -145,14 +119,15 @@ PointTable read_points(common::Input& in, const ReadOptions& options) {
           : std::optional(in.before_buffer + static_cast<std::uint64_t>(in.end - in.buffer.data()));
   s.end.any_character = in.next != in.end || common::refill(in);
   std::optional<PlotWindow> bounds;
-  table.file = large_file(in, options.reread_size);
-  if (table.file) {
-    // Only the bounds: the points are read again for the curve.
-    auto batches = std::make_unique<Batches>(
-        [&bounds](PointSpan span) { widen_bounds(bounds, span); });
-    scan_input(in, s, *batches);
-    batches->flush();
-    table.file->numbers = s.end.numbers;
+  std::optional<TableSource> source = chunk_source(in, options.reread_size);
+  if (source) {
+    ChunkReading reading = read_in_chunks(
+        std::move(*source), {options.chunk_size, options.threads, options.max_points},
+        std::move(s.end));
+    s.end = std::move(reading.end);
+    s.points = reading.point_count;
+    bounds = reading.bounds;
+    table.chunks = std::move(reading.table);
   } else {
     auto on_pair = [&table](double x, double y) { append(table.points, x, y); };
     scan_input(in, s, on_pair);
@@ -173,8 +148,8 @@ PointTable read_points(common::Input& in, const ReadOptions& options) {
 }
 
 void visit_points(const PointTable& table, const PointVisit& visit) {
-  if (table.file) {
-    read_again(*table.file, table.point_count, visit);
+  if (table.chunks) {
+    visit_chunks(*table.chunks, visit);
   } else {
     visit_points(table.points, visit);
   }

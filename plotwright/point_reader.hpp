@@ -11,60 +11,32 @@
 #include <vector>
 
 #include "input.hpp"
+#include "parallel.hpp"
 #include "platform.hpp"
 #include "plot_window.hpp"
 #include "points.hpp"
+#include "table_chunks.hpp"
+#include "table_end.hpp"
 
 namespace plotwright {
 
-// Where reading stopped, and what the lines read held: the facts behind the
-// warnings and the errors of a table that was not read whole.
-struct TableEnd {
-  enum class Stop {
-    input_end,     // at the end of the input, or at white space that runs to it
-    not_a_number,  // at a text that is not a number
-    lone_number,   // at a last number without a partner
-  };
-  Stop stop = Stop::input_end;
-  // The place where the table ends: its line and column (from 1, columns
-  // counted in bytes), and how many characters of the input come before it.
-  std::uint64_t line = 1;
-  std::uint64_t column = 1;
-  std::uint64_t offset = 0;
-  std::string text;             // the text at that place, up to its line end, cut short
-  std::uint64_t numbers = 0;    // the numbers read, a lone last one included
-  bool any_character = false;   // the input held at least one character
-  // The lines that hold numbers, and how many each holds while they all hold
-  // the same count (0 once two of them differ).
-  std::uint64_t number_lines = 0;
-  std::uint64_t numbers_per_line = 0;
-  std::optional<std::uint64_t> input_size;  // where known without reading it
-};
-
-// A table in a regular file, read a second time for the curve, and what the
-// first reading found in it.
-struct TableFile {
-  std::FILE* file = nullptr;
-  std::uint64_t start = 0;  // the stream position where the table begins
-  platform::FileStamp stamp;
-  std::uint64_t numbers = 0;
-  std::string read_error;
-};
-
 struct PointTable {
-  Points points;  // the points, unless `file` is read again for them
+  Points points;  // the points, unless `chunks` are read again for them
   std::uint64_t point_count = 0;
   PlotWindow bounds;  // the smallest and largest finite x and y
   TableEnd end;
-  std::optional<TableFile> file;
+  std::optional<ChunkedTable> chunks;
 };
 
 // How read_points holds a table: a table of at least `reread_size` bytes in a
-// regular file is read twice (the bounds first, the curve when it is
-// written), so that memory stays flat whatever its size; any other table is
+// regular file is read in chunks of `chunk_size` bytes on `threads` threads,
+// twice (the bounds first, the curve when it is written), so that memory
+// stays flat whatever its size; any other table is read on one thread and
 // held in memory, 16 bytes a point.
 struct ReadOptions {
   std::uint64_t reread_size = std::uint64_t{4} << 20;
+  std::size_t chunk_size = std::size_t{1} << 18;
+  unsigned threads = common::hardware_threads();
   // The most pairs a table may have (the header counts them in 32 bits;
   // tests give a smaller limit).
   std::uint64_t max_points = INT32_MAX;

@@ -30,18 +30,33 @@ struct Read {
 };
 
 // The ways a table reaches the reader: a stream whose points are held, a
-// regular file read twice, and a text in memory.
-enum class Way { held, reread, text };
+// regular file read in chunks of `chunk` bytes on `threads` threads, and a
+// text in memory.
+struct Way {
+  enum Kind { held, chunks, text } kind = held;
+  std::size_t chunk = 0;
+  unsigned threads = 1;
+};
 
-Read read_one(const std::string& table, Way way, std::uint64_t max_points = INT32_MAX) {
-  std::FILE* f = way == Way::text ? nullptr : test_streams::reading(table);
+std::string way_name(const Way& way) {
+  if (way.kind != Way::chunks) return way.kind == Way::held ? "held" : "text";
+  return "chunks of " + std::to_string(way.chunk) + " on " + std::to_string(way.threads) +
+         " threads";
+}
+
+Read read_one(const std::string& table, const Way& way, std::uint64_t max_points = INT32_MAX) {
+  std::FILE* f = way.kind == Way::text ? nullptr : test_streams::reading(table);
   common::Input in = f != nullptr ? common::make_input(f) : common::make_text_input(table);
-  const plotwright::ReadOptions options{.reread_size = way == Way::reread ? 0 : UINT64_MAX,
-                                        .max_points = max_points};
+  plotwright::ReadOptions options{.reread_size = way.kind == Way::chunks ? 0 : UINT64_MAX,
+                                  .max_points = max_points};
+  if (way.kind == Way::chunks) {
+    options.chunk_size = way.chunk;
+    options.threads = way.threads;
+  }
   Read r;
   try {
     const plotwright::PointTable t = plotwright::read_points(in, options);
-    EXPECT_EQ(t.file.has_value(), way == Way::reread);
+    EXPECT_EQ(t.chunks.has_value(), way.kind == Way::chunks);
     plotwright::visit_points(t, [&r](plotwright::PointSpan s) {
       for (std::size_t i = 0; i < s.count; ++i) r.points.emplace_back(s.x[i], s.y[i]);
     });
@@ -56,11 +71,24 @@ Read read_one(const std::string& table, Way way, std::uint64_t max_points = INT3
   return r;
 }
 
+// The ways other than holding the points. Chunks of 1 and 7 bytes only for
+// tables of up to 64 KiB: beyond that they take long and show nothing more.
+std::vector<Way> other_ways(const std::string& table) {
+  std::vector<Way> ways = {{Way::text}, {Way::chunks, std::size_t{1} << 18, 1},
+                           {Way::chunks, 128, 4}, {Way::chunks, std::size_t{1} << 18, 4}};
+  if (table.size() <= (1 << 16)) {
+    ways.push_back({Way::chunks, 1, 4});
+    ways.push_back({Way::chunks, 7, 3});
+  }
+  return ways;
+}
+
 // The reading of `table`, the same in every way, errors included.
 Read read(const std::string& table, std::uint64_t max_points = INT32_MAX) {
-  const Read r = read_one(table, Way::held, max_points);
-  for (const Way way : {Way::reread, Way::text}) {
-    EXPECT_TRUE(read_one(table, way, max_points) == r) << table.substr(0, 80);
+  const Read r = read_one(table, {Way::held}, max_points);
+  for (const Way& way : other_ways(table)) {
+    EXPECT_TRUE(read_one(table, way, max_points) == r)
+        << way_name(way) << ": " << table.substr(0, 80);
   }
   return r;
 }
@@ -151,7 +179,7 @@ TEST(ReadPoints, RefusesAFileThatChangedBeforeItsSecondReading) {
     std::FILE* f = test_streams::reading(c.before);
     common::Input in = common::make_input(f);
     const plotwright::PointTable t = plotwright::read_points(in, {.reread_size = 0});
-    ASSERT_TRUE(t.file.has_value());
+    ASSERT_TRUE(t.chunks.has_value());
     std::FILE* again = std::freopen(nullptr, "w+", f);
     ASSERT_EQ(again, f);
     std::fputs(c.after, f);
@@ -167,7 +195,7 @@ TEST(ReadPoints, RefusesAFileThatChangedBeforeItsSecondReading) {
   }
 }
 
-std::string refusal_one(const std::string& table, Way way, std::uint64_t max_points) {
+std::string refusal_one(const std::string& table, const Way& way, std::uint64_t max_points) {
   try {
     read_one(table, way, max_points);
   } catch (const common::Error& e) {
@@ -177,9 +205,9 @@ std::string refusal_one(const std::string& table, Way way, std::uint64_t max_poi
 }
 
 std::string refusal(const std::string& table, std::uint64_t max_points = INT32_MAX) {
-  const std::string message = refusal_one(table, Way::held, max_points);
-  for (const Way way : {Way::reread, Way::text}) {
-    EXPECT_EQ(refusal_one(table, way, max_points), message);
+  const std::string message = refusal_one(table, {Way::held}, max_points);
+  for (const Way& way : other_ways(table)) {
+    EXPECT_EQ(refusal_one(table, way, max_points), message) << way_name(way);
   }
   return message;
 }

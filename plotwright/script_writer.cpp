@@ -39,9 +39,7 @@ void put_point(common::Output& out, drawing::Point p) {
 }  // namespace
 
 ScriptSink::ScriptSink(common::Output& out, bool english_names, bool text_height_given)
-    : out_(out),
-      words_(english_names ? english_words : local_words),
-      text_height_given_(text_height_given) {}
+    : ScriptSink(out, english_names ? english_words : local_words, text_height_given) {}
 
 // A line; the two blanks end its second point and the command, and the next
 // command follows on the same script line.
@@ -92,7 +90,7 @@ void ScriptSink::piece_begin() {
 }
 
 void ScriptSink::curve_end(const CurveEnd& end) {
-  if (end.pieces == 0) {
+  if (!end.drawn) {
     out_.put(no_curve_marker);
   } else if (end.points_after >= 2) {
     // An outside point with a successor began a pline that got no vertex.

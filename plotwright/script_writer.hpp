@@ -49,6 +49,10 @@ struct ScriptWords;
 class ScriptSink {
  public:
   ScriptSink(common::Output& out, bool english_names, bool text_height_given);
+  ScriptSink with_output(common::Output& out) const {
+    return ScriptSink(out, words_, text_height_given_);
+  }
+  common::Output& output() const { return out_; }
   void line(const drawing::Line& line);
   void text(const drawing::Text& text);
   void curve_begin();
@@ -58,6 +62,9 @@ class ScriptSink {
   void curve_end(const CurveEnd& end);
 
  private:
+  ScriptSink(common::Output& out, const ScriptWords& words, bool text_height_given)
+      : out_(out), words_(words), text_height_given_(text_height_given) {}
+
   common::Output& out_;
   const ScriptWords& words_;
   bool text_height_given_;

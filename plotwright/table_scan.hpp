@@ -16,7 +16,7 @@
 
 #include "error.hpp"
 #include "number_scan.hpp"
-#include "point_reader.hpp"
+#include "table_end.hpp"
 
 namespace plotwright {
 
@@ -32,6 +32,11 @@ struct TableScan {
   // tests give a smaller limit.
   std::uint64_t max_points = INT32_MAX;
   bool stopped = false;            // at a text that is not a number
+  // The range begins inside a line whose numbers before it are not known
+  // (a chunk of a file read apart from the rest): the count of that line is
+  // kept in `continued_numbers` when its end is met, not in the table's facts.
+  bool continued_line = false;
+  std::uint64_t continued_numbers = 0;
   // The x read last, while its y is looked for: its value, its place, and its
   // text for a message (while it lies in the current range, `x_at` points
   // to it).
@@ -58,6 +63,12 @@ bool text_reaches(const char* p, const char* last);
 
 // A line has ended: its count of numbers goes into the table's facts.
 inline void close_line(TableScan& s) {
+  if (s.continued_line) [[unlikely]] {
+    s.continued_line = false;
+    s.continued_numbers = s.on_line;
+    s.on_line = 0;
+    return;
+  }
   if (s.on_line == 0) return;
   TableEnd& end = s.end;
   if (end.number_lines == 0) {

@@ -1,0 +1,473 @@
+#include "table_chunks.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "curve.hpp"
+#include "error.hpp"
+#include "parallel.hpp"
+#include "table_scan.hpp"
+
+namespace plotwright {
+
+namespace {
+
+constexpr const char* changed = "Input file changed while it was read";
+
+// The bytes behind a chunk that are read with it: room for the stop text a
+// message shows, and for the grammar's look past a number's end.
+constexpr std::size_t look_ahead = 64;
+
+bool splits(char c) { return common::is_scan_space(static_cast<unsigned char>(c)); }
+
+// Some bytes of the table in memory, a zero byte and the grammar's padding
+// behind them.
+struct Bytes {
+  std::vector<char> buffer;
+  std::uint64_t offset = 0;  // the table offset of the first byte
+  std::size_t size = 0;
+
+  std::uint64_t end() const { return offset + size; }
+  const char* at(std::uint64_t table_offset) const {
+    return buffer.data() + static_cast<std::size_t>(table_offset - offset);
+  }
+};
+
+// Reads the table's bytes from `b.end()` up to `to` (or the table's end) behind
+// those `b` holds. A table that ends early has changed.
+void read_to(const TableSource& source, Bytes& b, std::uint64_t to) {
+  to = std::min(to, source.size);
+  if (to <= b.end()) return;
+  const auto more = static_cast<std::size_t>(to - b.end());
+  if (b.buffer.size() < b.size + more + common::input_padding) {
+    b.buffer.resize(b.size + more + common::input_padding);
+  }
+  if (source.read(b.end(), b.buffer.data() + b.size, more) != more) throw common::Error(changed);
+  b.size += more;
+  std::fill_n(b.buffer.data() + b.size, common::input_padding, '\0');
+}
+
+// `b` holds the table's bytes from `from` up to `to` (or the table's end).
+void read_range(const TableSource& source, Bytes& b, std::uint64_t from, std::uint64_t to) {
+  b.offset = from;
+  b.size = 0;
+  if (b.buffer.size() < common::input_padding) b.buffer.resize(common::input_padding);
+  std::fill_n(b.buffer.data(), common::input_padding, '\0');
+  read_to(source, b, to);
+}
+
+// The smallest and largest x and y of the finite pairs added, kept as a
+// reading in order keeps them (of equal values, the first stays).
+struct Bounds {
+  PlotWindow window;
+  bool any = false;
+
+  void add(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (!any) {
+      window = PlotWindow{{x, x}, {y, y}};
+      any = true;
+      return;
+    }
+    window.x.min = std::min(window.x.min, x);
+    window.x.max = std::max(window.x.max, x);
+    window.y.min = std::min(window.y.min, y);
+    window.y.max = std::max(window.y.max, y);
+  }
+
+  // The bounds of pairs that follow those added.
+  void add(const Bounds& later) {
+    if (!later.any) return;
+    if (!any) {
+      *this = later;
+      return;
+    }
+    window.x.min = std::min(window.x.min, later.window.x.min);
+    window.x.max = std::max(window.x.max, later.window.x.max);
+    window.y.min = std::min(window.y.min, later.window.y.min);
+    window.y.max = std::max(window.y.max, later.window.y.max);
+  }
+};
+
+// What the first pass finds in a chunk read on its own.
+struct ChunkFacts {
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  std::uint64_t numbers = 0;
+  std::uint64_t line_ends = 0;
+  bool stopped = false;
+  // Numbers before the first line end (all of them when there is none), on
+  // the lines begun and ended inside the chunk, and after the last line end,
+  // and where that last line begins.
+  std::uint64_t continued_numbers = 0;
+  std::uint64_t number_lines = 0;
+  std::uint64_t numbers_per_line = 0;
+  std::uint64_t open_numbers = 0;
+  std::uint64_t line_start = 0;
+  // The pairs from the first number on, and from the second.
+  Bounds from_first;
+  Bounds from_second;
+  double first = 0.0;
+  // The last numbers, the latest last.
+  double tail[5] = {};
+  unsigned tail_count = 0;
+};
+
+// The pairs of the first pass: both ways of pairing at once.
+class FactPairs {
+ public:
+  explicit FactPairs(ChunkFacts& facts) : f_(facts) {}
+
+  void operator()(double x, double y) {
+    if (pairs_ == 0) {
+      f_.first = x;
+    } else {
+      f_.from_second.add(last_y_, x);
+    }
+    f_.from_first.add(x, y);
+    last_x_[pairs_ & 1] = x;
+    last_y_ = y;
+    last_ys_[pairs_ & 1] = y;
+    ++pairs_;
+  }
+
+  // The reading of the chunk ended with `s`.
+  void finish(const TableScan& s) {
+    if (s.have_x) {
+      if (pairs_ == 0) {
+        f_.first = s.x;
+      } else {
+        f_.from_second.add(last_y_, s.x);
+      }
+    }
+    for (std::uint64_t k = pairs_ < 2 ? 0 : pairs_ - 2; k < pairs_; ++k) {
+      f_.tail[f_.tail_count++] = last_x_[k & 1];
+      f_.tail[f_.tail_count++] = last_ys_[k & 1];
+    }
+    if (s.have_x) f_.tail[f_.tail_count++] = s.x;
+  }
+
+ private:
+  ChunkFacts& f_;
+  std::uint64_t pairs_ = 0;
+  double last_y_ = 0.0;
+  double last_x_[2] = {0.0, 0.0};
+  double last_ys_[2] = {0.0, 0.0};
+};
+
+// The first pass over chunk `chunk`, read into `b`.
+ChunkFacts read_facts(const TableSource& source, std::uint64_t chunk, std::size_t chunk_size,
+                      Bytes& b) {
+  ChunkFacts f;
+  const std::uint64_t nominal = chunk * chunk_size;
+  const std::uint64_t next = std::min<std::uint64_t>(nominal + chunk_size, source.size);
+  read_range(source, b, nominal, next + look_ahead);
+  std::uint64_t start = nominal;
+  if (chunk > 0) {
+    while (start < next && !splits(*b.at(start))) ++start;
+    if (start == next) {
+      // Inside one run of characters: the chunk before reads it all.
+      f.start = f.end = next;
+      return f;
+    }
+  }
+  std::uint64_t end = next;
+  while (end < source.size) {
+    if (end == b.end()) read_to(source, b, end + chunk_size);
+    if (splits(*b.at(end))) break;
+    ++end;
+  }
+  read_to(source, b, end + look_ahead);
+  f.start = start;
+  f.end = end;
+
+  TableScan s;
+  s.first_offset = start;
+  s.line_start = start;
+  s.continued_line = true;
+  s.max_points = UINT64_MAX;
+  FactPairs pairs(f);
+  scan_table(b.at(start), b.at(end), true, s, pairs);
+  pairs.finish(s);
+  f.numbers = s.end.numbers;
+  f.line_ends = s.end.line - 1;
+  f.stopped = s.stopped;
+  if (f.line_ends == 0) {
+    f.continued_numbers = s.on_line;
+  } else {
+    f.continued_numbers = s.continued_numbers;
+    f.number_lines = s.end.number_lines;
+    f.numbers_per_line = s.end.numbers_per_line;
+    f.open_numbers = s.on_line;
+    f.line_start = s.line_start;
+  }
+  return f;
+}
+
+// The reading of the chunks so far, as one pass over them would have left
+// it, and the last numbers read.
+struct Joined {
+  TableScan scan;
+  Bounds bounds;
+  double last[5] = {};
+  unsigned last_count = 0;
+};
+
+// The start of the chunk of `f` after the chunks of `j`.
+ChunkStart start_of(const Joined& j, const ChunkFacts& f) {
+  ChunkStart c;
+  c.start = f.start;
+  c.end = f.end;
+  c.numbers = f.numbers;
+  c.owes_y = j.scan.have_x;
+  c.x = j.scan.x;
+  c.points_before = j.scan.points;
+  c.before_count = static_cast<unsigned>(std::min<std::uint64_t>(2, j.scan.points));
+  // The numbers of the last points end where the owed x begins.
+  const unsigned complete = j.last_count - (j.scan.have_x ? 1 : 0);
+  for (unsigned k = 0; k < c.before_count; ++k) {
+    const unsigned at = complete - 2 * (c.before_count - k);
+    c.before_x[k] = j.last[at];
+    c.before_y[k] = j.last[at + 1];
+  }
+  return c;
+}
+
+// Lines that begin and end after those of `s`, `lines` of them holding
+// numbers, `per_line` each (0: not all the same).
+void add_lines(TableScan& s, std::uint64_t lines, std::uint64_t per_line) {
+  if (lines == 0) return;
+  TableEnd& end = s.end;
+  if (end.number_lines == 0) {
+    end.numbers_per_line = per_line;
+  } else if (end.numbers_per_line != per_line) {
+    end.numbers_per_line = 0;
+  }
+  end.number_lines += lines;
+}
+
+// The chunk of `f` read behind those of `j`.
+void join(Joined& j, const ChunkFacts& f) {
+  TableScan& s = j.scan;
+  if (f.numbers > 0) {
+    if (s.have_x) {
+      j.bounds.add(s.x, f.first);
+      j.bounds.add(f.from_second);
+    } else {
+      j.bounds.add(f.from_first);
+    }
+    s.end.numbers += f.numbers;
+    s.points = s.end.numbers / 2;
+    s.have_x = s.end.numbers % 2 == 1;
+    s.x = f.tail[f.tail_count - 1];
+    for (unsigned k = 0; k < f.tail_count; ++k) {
+      if (j.last_count == std::size(j.last)) {
+        std::move(j.last + 1, j.last + j.last_count, j.last);
+        --j.last_count;
+      }
+      j.last[j.last_count++] = f.tail[k];
+    }
+  }
+  s.on_line += f.continued_numbers;
+  if (f.line_ends > 0) {
+    close_line(s);
+    add_lines(s, f.number_lines, f.numbers_per_line);
+    s.on_line = f.open_numbers;
+    s.end.line += f.line_ends;
+    s.line_start = f.line_start;
+  }
+}
+
+// The pairs of a second reading, handed on a span at a time.
+class Batches {
+ public:
+  explicit Batches(const PointVisit& visit) : visit_(visit) {}
+  void operator()(double x, double y) {
+    x_[filled_] = x;
+    y_[filled_] = y;
+    if (++filled_ == size) flush();
+  }
+  void flush() {
+    if (filled_ > 0) visit_({x_, y_, filled_});
+    filled_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t size = 4096;
+  const PointVisit& visit_;
+  double x_[size];
+  double y_[size];
+  std::size_t filled_ = 0;
+};
+
+// Hands `visit` the pairs of chunk `c`, read into `b`, as the second pass
+// reads them.
+void read_pairs(const ChunkedTable& table, const ChunkStart& c, Bytes& b,
+                const PointVisit& visit) {
+  read_range(table.source, b, c.start, c.end);
+  TableScan s;
+  s.first_offset = c.start;
+  s.have_x = c.owes_y;
+  s.x = c.x;
+  s.max_points = UINT64_MAX;
+  auto batches = std::make_unique<Batches>(visit);
+  scan_table(b.at(c.start), b.at(c.end), true, s, *batches);
+  batches->flush();
+  if (s.end.numbers != c.numbers) throw common::Error(changed);
+}
+
+// The points to replay before chunk `c`: its last two points before it, after
+// a stand-in point inside `window` where `piece_before` says a piece came
+// before them; in `points` (room for three).
+PointSpan before_points(const ChunkStart& c, const PlotWindow& window, bool piece_before,
+                        double (&x)[3], double (&y)[3]) {
+  std::size_t n = 0;
+  if (piece_before) {
+    x[n] = window.x.min;
+    y[n++] = window.y.min;
+  }
+  for (unsigned k = 0; k < c.before_count; ++k) {
+    x[n] = c.before_x[k];
+    y[n++] = c.before_y[k];
+  }
+  return {x, y, n};
+}
+
+// True when the last points before `c` do not tell whether a piece came
+// before: the walk's state then hangs on the points before them.
+bool piece_before_unknown(const ChunkStart& c, const PlotWindow& window) {
+  return c.points_before > 2 && !inside(c.before_x[0], c.before_y[0], window) &&
+         !inside(c.before_x[1], c.before_y[1], window);
+}
+
+}  // namespace
+
+ChunkReading read_in_chunks(TableSource source, const ChunkOptions& options, TableEnd end) {
+  const std::size_t chunk_size = std::max<std::size_t>(options.chunk_size, 1);
+  const std::uint64_t count = std::max<std::uint64_t>(1, (source.size + chunk_size - 1) / chunk_size);
+  const unsigned threads = std::max(options.threads, 1u);
+  const std::uint64_t ahead = 4 * std::uint64_t{threads};
+
+  std::vector<ChunkFacts> facts(ahead);
+  std::vector<Bytes> bytes(threads);
+  ChunkReading reading;
+  reading.table.options = options;
+  reading.table.options.chunk_size = chunk_size;
+  Joined joined;
+  joined.scan.end = std::move(end);
+  // The reading before the last chunk that holds a number (before the last
+  // chunk taken while none does), from which the end is read again.
+  TableScan from_scan = joined.scan;
+  std::uint64_t from_chunk = 0;
+  bool any_number = false;
+  common::work_in_order(
+      count, threads, ahead,
+      [&](std::uint64_t chunk, unsigned worker) {
+        facts[chunk % ahead] = read_facts(source, chunk, chunk_size, bytes[worker]);
+      },
+      [&](std::uint64_t chunk) {
+        const ChunkFacts& f = facts[chunk % ahead];
+        if (f.numbers > 0 || !any_number) {
+          from_scan = joined.scan;
+          from_chunk = chunk;
+        }
+        any_number = any_number || f.numbers > 0;
+        reading.table.chunks.push_back(start_of(joined, f));
+        join(joined, f);
+        if (joined.scan.points > options.max_points) {
+          throw common::Error("Amount of points is too large");
+        }
+        return !f.stopped;
+      });
+
+  // The end of the table read again from the last chunk with a number on,
+  // exactly as one pass reads it.
+  TableScan s = std::move(from_scan);
+  s.max_points = UINT64_MAX;
+  Bytes b;
+  auto no_pairs = [](double, double) {};
+  for (std::uint64_t chunk = from_chunk; chunk < reading.table.chunks.size(); ++chunk) {
+    const ChunkStart& c = reading.table.chunks[chunk];
+    if (c.start == c.end) continue;
+    read_range(source, b, c.start, c.end + look_ahead);
+    s.first_offset = c.start;
+    const char* const stop = scan_table(b.at(c.start), b.at(c.end), true, s, no_pairs);
+    if (s.stopped) {
+      s.end.text = text_from(stop, b.at(b.end()), false);
+      break;
+    }
+  }
+  finish_table(s);
+  if (s.end.numbers != joined.scan.end.numbers) throw common::Error(changed);
+  source.check();
+
+  reading.point_count = joined.scan.points;
+  if (joined.bounds.any) reading.bounds = joined.bounds.window;
+  reading.end = std::move(s.end);
+  reading.table.source = std::move(source);
+  return reading;
+}
+
+void visit_chunks(const ChunkedTable& table, const PointVisit& visit) {
+  table.source.check();
+  Bytes b;
+  for (const ChunkStart& c : table.chunks) read_pairs(table, c, b, visit);
+  table.source.check();
+}
+
+void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const DrawChunk& draw,
+                    common::Output& out) {
+  table.source.check();
+  const unsigned threads = std::max(table.options.threads, 1u);
+  const std::uint64_t ahead = 2 * std::uint64_t{threads};
+  const std::vector<ChunkStart>& chunks = table.chunks;
+  const std::uint64_t last = chunks.size() - 1;
+
+  struct Drawn {
+    common::Output text;
+    std::uint64_t pieces = 0;
+    bool assumed_piece = false;  // drawn as if a piece came before
+  };
+  std::vector<Drawn> drawn(ahead);
+  std::vector<Bytes> bytes(threads);
+  const auto draw_chunk = [&](std::uint64_t chunk, bool piece_before, Bytes& b, Drawn& d,
+                              bool is_last) {
+    const ChunkStart& c = chunks[chunk];
+    double x[3];
+    double y[3];
+    const PointSpan before = before_points(c, window, piece_before, x, y);
+    d.text.clear();
+    d.assumed_piece = piece_before;
+    d.pieces = draw(
+        before, [&](const PointVisit& visit) { read_pairs(table, c, b, visit); }, d.text,
+        is_last);
+  };
+
+  bool any_piece = false;  // in the chunks taken so far
+  common::work_in_order(
+      last, threads, ahead,
+      [&](std::uint64_t chunk, unsigned worker) {
+        draw_chunk(chunk, piece_before_unknown(chunks[chunk], window), bytes[worker],
+                   drawn[chunk % ahead], false);
+      },
+      [&](std::uint64_t chunk) {
+        Drawn& d = drawn[chunk % ahead];
+        if (d.assumed_piece && !any_piece && d.pieces > 0) {
+          Bytes b;
+          draw_chunk(chunk, false, b, d, false);
+        }
+        any_piece = any_piece || d.pieces > 0;
+        out.put(d.text.text());
+        return true;
+      });
+  Bytes b;
+  Drawn d;
+  draw_chunk(last, any_piece && piece_before_unknown(chunks[last], window), b, d, true);
+  out.put(d.text.text());
+  table.source.check();
+}
+
+}  // namespace plotwright
