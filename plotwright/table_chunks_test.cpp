@@ -1,0 +1,181 @@
+#include "table_chunks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "dxf_writer.hpp"
+#include "error.hpp"
+#include "plan.hpp"
+#include "point_reader.hpp"
+#include "script_writer.hpp"
+#include "svg_output.hpp"
+#include "test_streams.hpp"
+
+namespace {
+
+using plotwright::OutputFormat;
+
+// The script, the DXF and the SVG of `table` in `window` (ymin and ymax),
+// read with `options`, or the error; with the table's warnings.
+std::string drawings(const std::string& table, const plotwright::PlotSettings& settings,
+                     const plotwright::ReadOptions& options) {
+  std::FILE* f = test_streams::reading(table);
+  common::Input in = common::make_input(f);
+  std::string text;
+  try {
+    const plotwright::PointTable t = plotwright::read_points(in, options);
+    EXPECT_EQ(t.chunks.has_value(), options.reread_size == 0);
+    const plotwright::PlotPlan plan = plotwright::plan_plot(settings, t);
+    const std::tm now{};
+    text = test_streams::output_of([&](common::Output& out) {
+      plotwright::write_script(out, plan, now, false);
+      plotwright::write_dxf(out, plan);
+      plotwright::write_svg(out, plan);
+    });
+    for (const std::string& w : plotwright::table_warnings(t.end, t.point_count)) {
+      text += "\nwarning: " + w;
+    }
+  } catch (const common::Error& e) {
+    text = std::string("error: ") + e.what();
+  }
+  std::fclose(f);
+  return text;
+}
+
+// A table of `ys` at x 0, 1, 2, ...
+std::string table_of(const std::vector<double>& ys) {
+  std::string t;
+  char line[64];
+  for (std::size_t i = 0; i < ys.size(); ++i) {
+    std::snprintf(line, sizeof line, "%zu %.17g\n", i, ys[i]);
+    t += line;
+  }
+  return t;
+}
+
+// `n` values of y: runs of `inside` values 0.5 and `outside` values 9, from
+// the outside ones when `outside_first`.
+std::vector<double> runs(std::size_t n, std::size_t inside, std::size_t outside,
+                         bool outside_first) {
+  std::vector<double> ys;
+  bool out = outside_first;
+  while (ys.size() < n) {
+    for (std::size_t k = 0; k < (out ? outside : inside) && ys.size() < n; ++k) {
+      ys.push_back(out ? 9 : 0.5);
+    }
+    out = !out;
+  }
+  return ys;
+}
+
+// A table read in chunks of any size on any number of threads draws the
+// same script, DXF and SVG, and tells the same of its end, as the table read
+// in one pass: numbers across chunk edges, the pairing across them, breaks
+// of the curve at their edges, the table's end within a chunk.
+TEST(TableChunks, DrawAsOnePassDoes) {
+  const struct {
+    std::string name;
+    std::string table;
+    std::optional<double> ymin, ymax;
+  } cases[] = {
+      {"numbers across the edges",
+       "12345.678901 -0.000123456\n-98765.4321e-3 7.25e+2\n0.5 0.25\n1e-300 3\n", {}, {}},
+      {"an odd count", "1 2\n3 4\n5 6 7\n", {}, {}},
+      {"the end mid-pair at a text", "1 2\n3 4\n5 x y\n", {}, {}},
+      {"the end at a long text",
+       "1 2\n3 4\n# the end, a long text of more than forty bytes\n5 6\n", {}, {}},
+      {"a nan pair and infinities", "1 2\nnan nan\n-inf 3\n4 5\n6 inf\n7 8\n9 10\n", {}, {}},
+      {"CR LF", "1 2\r\n3 4\r\n\r\n5 6\r\n7 8\r\n", {}, {}},
+      {"a column table", "1 2 3\n4 5 6\n7 8 9\n10 11 12\n", {}, {}},
+      {"white space around", "\n\n  \t 1 2 \n\n\n 3 4   \n\n\n\n", {}, {}},
+      {"breaks every few points", table_of(runs(300, 3, 2, false)), 0, 1},
+      {"breaks of single points", table_of(runs(300, 1, 1, false)), 0, 1},
+      {"outside first, then breaks", table_of(runs(400, 5, 60, true)), 0, 1},
+      {"a long piece, then outside", table_of(runs(200, 150, 50, false)), 0, 1},
+      {"inside only at the end",
+       [] {
+         std::vector<double> ys(300, 9.0);
+         ys[297] = ys[298] = 0.5;
+         return table_of(ys);
+       }(),
+       0, 1},
+      {"one point inside in the middle",
+       [] {
+         std::vector<double> ys(300, 9.0);
+         ys[150] = 0.5;
+         return table_of(ys);
+       }(),
+       0, 1},
+      {"no point inside", table_of(std::vector<double>(100, 9.0)), 0, 1},
+      {"a lone number at the end", table_of(runs(50, 2, 2, true)) + "  77\n\n", 0, 1},
+      {"no point", "x 1 2\n", {}, {}},
+  };
+  for (const auto& c : cases) {
+    plotwright::PlotSettings settings;
+    settings.x.step = 10;
+    settings.y.step = 0.5;
+    settings.print_numbers = true;
+    settings.y.min = c.ymin;
+    settings.y.max = c.ymax;
+    const std::string whole = drawings(c.table, settings, {.reread_size = UINT64_MAX});
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{128},
+                                    std::size_t{1} << 18}) {
+      for (const unsigned threads : {1u, 3u, 8u}) {
+        const std::string chunked =
+            drawings(c.table, settings,
+                     {.reread_size = 0, .chunk_size = chunk, .threads = threads});
+        EXPECT_TRUE(chunked == whole) << c.name << ", chunks of " << chunk << " on " << threads
+                                      << " threads:\n"
+                                      << chunked.substr(0, 2000) << "\nin one pass:\n"
+                                      << whole.substr(0, 2000);
+      }
+    }
+  }
+}
+
+// The second pass finds the numbers of the first in every chunk, or says
+// that the file changed; an error of the source comes out as it is.
+TEST(TableChunks, RefuseATableThatChangedBetweenThePasses) {
+  const std::string before = table_of(runs(100, 3, 2, false));
+  const auto read_with = [&](const std::string& second) {
+    bool first_pass = true;
+    plotwright::TableSource source;
+    source.size = before.size();
+    source.read = [&](std::uint64_t offset, char* to, std::size_t size) {
+      const std::string& text = first_pass ? before : second;
+      if (text.empty()) throw common::Error("Can not read input file");
+      if (offset >= text.size()) return std::size_t{0};
+      const std::size_t n = std::min<std::size_t>(size, text.size() - offset);
+      text.copy(to, n, static_cast<std::size_t>(offset));
+      return n;
+    };
+    source.check = [] {};
+    try {
+      plotwright::ChunkReading r =
+          plotwright::read_in_chunks(source, {.chunk_size = 64, .threads = 4}, {});
+      first_pass = false;
+      plotwright::visit_chunks(r.table, [](plotwright::PointSpan) {});
+    } catch (const common::Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("(no error)");
+  };
+  std::string fewer = before;
+  fewer[fewer.find("\n2 ")] = ' ';   // two numbers become one line's
+  std::string joined = before;
+  joined[joined.find(" ", 40)] = '0';  // two numbers become one
+  EXPECT_EQ(read_with(before), "(no error)");
+  EXPECT_EQ(read_with(fewer), "(no error)");  // the same numbers, fewer lines
+  EXPECT_EQ(read_with(joined), "Input file changed while it was read");
+  EXPECT_EQ(read_with(before.substr(0, before.size() - 10)),
+            "Input file changed while it was read");
+  EXPECT_EQ(read_with(""), "Can not read input file");
+}
+
+}  // namespace
