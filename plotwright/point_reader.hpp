@@ -35,7 +35,7 @@ struct PointTable {
 // held in memory, 16 bytes a point.
 struct ReadOptions {
   std::uint64_t reread_size = std::uint64_t{4} << 20;
-  std::size_t chunk_size = std::size_t{1} << 18;
+  std::size_t chunk_size = std::size_t{1} << 17;
   unsigned threads = common::hardware_threads();
   // The most pairs a table may have (the header counts them in 32 bits;
   // tests give a smaller limit).

@@ -422,7 +422,9 @@ void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const D
                     common::Output& out) {
   table.source.check();
   const unsigned threads = std::max(table.options.threads, 1u);
-  const std::uint64_t ahead = 2 * std::uint64_t{threads};
+  // A chunk for each thread and two more, so that the threads rarely wait
+  // for the output while memory holds few chunks' texts.
+  const std::uint64_t ahead = std::uint64_t{threads} + 2;
   const std::vector<ChunkStart>& chunks = table.chunks;
   const std::uint64_t last = chunks.size() - 1;
 

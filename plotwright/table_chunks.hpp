@@ -63,7 +63,7 @@ struct TableSource {
 
 // How a chunked reading is done.
 struct ChunkOptions {
-  std::size_t chunk_size = std::size_t{1} << 18;
+  std::size_t chunk_size = std::size_t{1} << 17;
   unsigned threads = 1;
   std::uint64_t max_points = INT32_MAX;
 };
