@@ -293,8 +293,10 @@ std::string reading_of(const std::string& table, bool from_file, std::uint64_t r
   common::Input in = from_file ? common::make_input(file) : common::make_text_input(table);
   std::string text;
   try {
-    const plotwright::PointTable t = plotwright::read_points(in, {.reread_size = reread_size});
-    check(t.file.has_value() == (reread_size == 0), "a table in a file is not read again");
+    // In chunks of a size that differs from table to table, on three threads.
+    const plotwright::PointTable t = plotwright::read_points(
+        in, {.reread_size = reread_size, .chunk_size = 1 + table.size() % 97, .threads = 3});
+    check(t.chunks.has_value() == (reread_size == 0), "a table in a file is not read in chunks");
     plotwright::visit_points(t, [&text](plotwright::PointSpan span) {
       text.append(reinterpret_cast<const char*>(span.x), span.count * sizeof(double));
       text.append(reinterpret_cast<const char*>(span.y), span.count * sizeof(double));
@@ -308,10 +310,10 @@ std::string reading_of(const std::string& table, bool from_file, std::uint64_t r
   return text;
 }
 
-// A table held, read twice from a file, and read from a text gives the same.
+// A table held, read in chunks from a file, and read from a text gives the same.
 void check_readings(const std::string& table) {
   const std::string held = reading_of(table, true, UINT64_MAX);
-  check(reading_of(table, true, 0) == held, "a table read twice differs from one held",
+  check(reading_of(table, true, 0) == held, "a table read in chunks differs from one held",
         table.substr(0, 400));
   check(reading_of(table, false, UINT64_MAX) == held, "a table read from a text differs from one held",
         table.substr(0, 400));
