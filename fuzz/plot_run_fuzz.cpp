@@ -297,9 +297,12 @@ std::string reading_of(const std::string& table, bool from_file, std::uint64_t r
     const plotwright::PointTable t = plotwright::read_points(
         in, {.reread_size = reread_size, .chunk_size = 1 + table.size() % 97, .threads = 3});
     check(t.chunks.has_value() == (reread_size == 0), "a table in a file is not read in chunks");
+    // Point by point: the spans are cut where the reading's pieces end.
     plotwright::visit_points(t, [&text](plotwright::PointSpan span) {
-      text.append(reinterpret_cast<const char*>(span.x), span.count * sizeof(double));
-      text.append(reinterpret_cast<const char*>(span.y), span.count * sizeof(double));
+      for (std::size_t i = 0; i < span.count; ++i) {
+        text.append(reinterpret_cast<const char*>(&span.x[i]), sizeof(double));
+        text.append(reinterpret_cast<const char*>(&span.y[i]), sizeof(double));
+      }
     });
     text.append(reinterpret_cast<const char*>(&t.bounds), sizeof t.bounds);
     for (const std::string& w : plotwright::table_warnings(t.end, t.point_count)) text += w + "\n";
