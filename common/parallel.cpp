@@ -10,6 +10,9 @@
 #include <version>
 
 #ifdef __cpp_lib_jthread
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -34,6 +37,14 @@ void work_alone(std::uint64_t count,
 #ifdef __cpp_lib_jthread
 
 unsigned hardware_threads() {
+#ifdef __linux__
+  // The cores this process may run on (taskset, a container's share), not
+  // all those of the machine.
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  }
+#endif
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : n;
 }

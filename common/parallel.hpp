@@ -6,8 +6,8 @@
 
 namespace common {
 
-// How many threads the machine runs at once: at least 1, and 1 where the
-// programs are built without threads.
+// How many threads the process can run at once (on Linux, the cores it may
+// run on): at least 1, and 1 where the programs are built without threads.
 unsigned hardware_threads();
 
 // Runs `work(task, worker)` for the tasks 0 to `count` - 1 on `threads`
