@@ -40,10 +40,6 @@ struct CurveEnd {
 // The most points handed to `vertices` at once.
 inline constexpr std::size_t curve_block = 512;
 
-inline bool inside(double x, double y, const PlotWindow& w) {
-  return x >= w.x.min && y >= w.y.min && x <= w.x.max && y <= w.y.max;
-}
-
 // The drawing point of the data point `x`, `y`.
 inline drawing::Point drawing_point(double x, double y, const PlotWindow& w, const PlotScale& s) {
   return {s.x * (x - w.x.min), s.y * (y - w.y.min)};

@@ -17,6 +17,12 @@ struct PlotWindow {
   Range y;
 };
 
+// True when the point `x`, `y` lies in `w`, its edges included; a point with
+// a coordinate that is not a number never does.
+inline bool inside(double x, double y, const PlotWindow& w) {
+  return x >= w.x.min && y >= w.y.min && x <= w.x.max && y <= w.y.max;
+}
+
 // Drawing units per data unit, along each axis.
 struct PlotScale {
   double x = 0.0;

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "curve.hpp"
 #include "error.hpp"
 #include "parallel.hpp"
 #include "table_scan.hpp"
