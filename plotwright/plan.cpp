@@ -38,6 +38,10 @@ void include(Extent& e, const drawing::Text& t) {
 // numbers across them; tick numbers are taken at the width of "-0.000001".
 Extent extent_of(const PlotPlan& plan) {
   Extent e{{0, 0}, {plan.width, plan.height}};
+  // A point at the window's far corner is drawn at the scale times the
+  // window's size, which rounding can put a little beyond the rectangle.
+  const PlotWindow& w = plan.curve.window;
+  include(e, drawing_point(w.x.max, w.y.max, w, plan.curve.scale));
   if (!plan.axes) return e;
   for (const AxisPlan* axis : {&plan.x, &plan.y}) {
     include(e, axis->line.from);

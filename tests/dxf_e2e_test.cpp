@@ -239,6 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
              1},
         Case{"text_height_of_a_small_plot", "0 0\n1 1\n", {"w=10", "h=4", "pn=y", "dx=0.5"},
              0.1},
+        // The point at the window's far corner lies past w by rounding.
+        Case{"far_corner_of_a_huge_plot", "9 7\n3 70\n",
+             {"w=300555555555555555555555555555555555555555555552", "th=5"}, 5},
         Case{"bundled_sine", e2e::read_file(EXAMPLES_DIR "/sine.txt"),
              {"dx=1", "dy=0.5", "pn=y", "xl=t", "yl=sin t"}, 2.5}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
