@@ -34,6 +34,17 @@ void include(Extent& e, const drawing::Text& t) {
   include(e, {left + width, bottom + t.height});
 }
 
+// Every point where the axes draw a line's end or place a text: rounding can
+// put the last tick of a huge axis a little past its end.
+struct DrawnPoints {
+  Extent& extent;
+  void line(const drawing::Line& l) {
+    include(extent, l.from);
+    include(extent, l.to);
+  }
+  void text(const drawing::Text& t) { include(extent, t.at); }
+};
+
 // The rectangle, the axes with their names, and the reach of their ticks and
 // numbers across them; tick numbers are taken at the width of "-0.000001".
 Extent extent_of(const PlotPlan& plan) {
@@ -43,7 +54,10 @@ Extent extent_of(const PlotPlan& plan) {
   const PlotWindow& w = plan.curve.window;
   include(e, drawing_point(w.x.max, w.y.max, w, plan.curve.scale));
   if (!plan.axes) return e;
+  DrawnPoints drawn{e};
   for (const AxisPlan* axis : {&plan.x, &plan.y}) {
+    draw_axis(*axis, drawn);
+    draw_ticks(*axis, drawn);
     include(e, axis->line.from);
     include(e, axis->line.to);
     if (axis->name) include(e, *axis->name);

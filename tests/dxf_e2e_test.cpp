@@ -242,6 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The point at the window's far corner lies past w by rounding.
         Case{"far_corner_of_a_huge_plot", "9 7\n3 70\n",
              {"w=300555555555555555555555555555555555555555555552", "th=5"}, 5},
+        // Rounding puts the last tick of a narrow window far from zero past
+        // the end of its axis.
+        Case{"ticks_past_the_end_of_the_axis", "55555555 5555555\n55555555 5555555\n",
+             {"dx=0.0001", "dy=0.0001"}, 2.5},
         Case{"bundled_sine", e2e::read_file(EXAMPLES_DIR "/sine.txt"),
              {"dx=1", "dy=0.5", "pn=y", "xl=t", "yl=sin t"}, 2.5}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
