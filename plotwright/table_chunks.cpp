@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -295,7 +294,8 @@ class Batches {
   }
 
  private:
-  static constexpr std::size_t size = 4096;
+  // Small enough for the stack of any thread: 8 KiB.
+  static constexpr std::size_t size = 512;
   const PointVisit& visit_;
   double x_[size];
   double y_[size];
@@ -312,9 +312,9 @@ void read_pairs(const ChunkedTable& table, const ChunkStart& c, Bytes& b,
   s.have_x = c.owes_y;
   s.x = c.x;
   s.max_points = UINT64_MAX;
-  auto batches = std::make_unique<Batches>(visit);
-  scan_table(b.at(c.start), b.at(c.end), true, s, *batches);
-  batches->flush();
+  Batches batches(visit);
+  scan_table(b.at(c.start), b.at(c.end), true, s, batches);
+  batches.flush();
   if (s.end.numbers != c.numbers) throw common::Error(changed);
 }
 
