@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace common {
 
@@ -36,6 +37,25 @@ inline std::string with_reason(std::string message, int error) {
     message += std::strerror(error);
   }
   return message;
+}
+
+// `text` for a message on a terminal: the bytes that would garble it
+// (control characters and DEL) shown as \xHH, every other byte as it is.
+inline std::string printable(std::string_view text) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      shown += "\\x";
+      shown += digits[u >> 4];
+      shown += digits[u & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 }  // namespace common

@@ -57,24 +57,6 @@ std::string place_text(const TableEnd& end) {
   return text + (shown.empty() ? "the text there " : shown) + "is not a number";
 }
 
-// Bytes that would garble the terminal are shown as \xHH.
-std::string printable(const std::string& text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      static const char digits[] = "0123456789ABCDEF";
-      shown += "\\x";
-      shown += digits[u >> 4];
-      shown += digits[u & 15];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
-
 // The table that `in` reads from its beginning on, when it lies in a regular
 // file of at least `reread_size` bytes that can be read at any place.
 std::optional<TableSource> chunk_source(const common::Input& in, std::uint64_t reread_size) {
@@ -134,7 +116,7 @@ PointTable read_points(common::Input& in, const ReadOptions& options) {
     visit_points(table.points, [&bounds](PointSpan span) { widen_bounds(bounds, span); });
   }
   end = std::move(s.end);
-  end.text = printable(end.text);
+  end.text = common::printable(end.text);
   table.point_count = s.points;
   if (table.point_count == 0) {
     throw common::Error("Input file is empty\n" + stop_reason(end, 0));

@@ -8,6 +8,7 @@
 
 #include "cells.hpp"
 #include "error.hpp"
+#include "messages.hpp"
 
 namespace tablesift {
 
@@ -182,19 +183,7 @@ std::string shown(std::string_view text) {
     if (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0xC0) cut.pop_back();
     cut += "...";
   }
-  std::string out;
-  for (const char c : cut) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      static const char digits[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += digits[u >> 4];
-      out += digits[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return common::printable(cut);
 }
 
 // Lines held back to find the dialect.
