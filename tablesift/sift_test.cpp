@@ -219,6 +219,7 @@ TEST(SiftTable, RefusesWhatItCanNotReadAndSaysWhere) {
        "`x y`"},
       {"1 2\n3 4\nend of table\n", {}, "Line 3, column 1: `end` is not a number"},
       {"1 2\n3 4x\n", {}, "Line 2, column 2: `4x` is not a number"},
+      {"1 2\n3 4\x01\x7F\n", {}, "Line 2, column 2: `4\\x01\\x7F` is not a number"},
       {"1,2\n3,4\n5\n", {}, "Line 3 holds 1 column, and y is column 2"},
       {"1 2 3\n4 5 6\n", fifth,
        "No row of numbers in column 1 and column 5; the first line that is not a comment, line "
