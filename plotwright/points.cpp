@@ -1,6 +1,5 @@
 #include "points.hpp"
 
-#include <cmath>
 #include <new>
 
 #include "error.hpp"
@@ -34,28 +33,7 @@ void visit_points(const Points& points, const PointVisit& visit) {
 }
 
 void widen_bounds(std::optional<PlotWindow>& bounds, PointSpan span) {
-  std::size_t i = 0;
-  if (!bounds) {
-    for (; i < span.count; ++i) {
-      if (std::isfinite(span.x[i]) && std::isfinite(span.y[i])) {
-        bounds = PlotWindow{{span.x[i], span.x[i]}, {span.y[i], span.y[i]}};
-        ++i;
-        break;
-      }
-    }
-    if (!bounds) return;
-  }
-  PlotWindow b = *bounds;
-  for (; i < span.count; ++i) {
-    const double x = span.x[i];
-    const double y = span.y[i];
-    if (!std::isfinite(x) || !std::isfinite(y)) continue;
-    if (x > b.x.max) b.x.max = x;
-    if (x < b.x.min) b.x.min = x;
-    if (y > b.y.max) b.y.max = y;
-    if (y < b.y.min) b.y.min = y;
-  }
-  *bounds = b;
+  for (std::size_t i = 0; i < span.count; ++i) widen_bounds(bounds, span.x[i], span.y[i]);
 }
 
 }  // namespace plotwright

@@ -2,6 +2,8 @@
 // bytes a point, in the table's order, with a 64-bit count.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,6 +44,21 @@ void append(Points& points, double x, double y);
 
 // Hands `visit` the points of `points` in order, one span a block.
 void visit_points(const Points& points, const PointVisit& visit);
+
+// The point `x`, `y` taken into `bounds` when both are finite; nullopt stays
+// while no point is. Of equal values (0 and -0) the one taken first stays.
+inline void widen_bounds(std::optional<PlotWindow>& bounds, double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (!bounds) {
+    bounds = PlotWindow{{x, x}, {y, y}};
+    return;
+  }
+  PlotWindow& b = *bounds;
+  b.x.min = std::min(b.x.min, x);
+  b.x.max = std::max(b.x.max, x);
+  b.y.min = std::min(b.y.min, y);
+  b.y.max = std::max(b.y.max, y);
+}
 
 // The smallest and largest x and y of the finite points of `span` taken into
 // `bounds`; nullopt stays while no point is finite.

@@ -1,7 +1,6 @@
 #include "table_chunks.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -57,38 +56,12 @@ void read_range(const TableSource& source, Bytes& b, std::uint64_t from, std::ui
   read_to(source, b, to);
 }
 
-// The smallest and largest x and y of the finite pairs added, kept as a
-// reading in order keeps them (of equal values, the first stays).
-struct Bounds {
-  PlotWindow window;
-  bool any = false;
-
-  void add(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    if (!any) {
-      window = PlotWindow{{x, x}, {y, y}};
-      any = true;
-      return;
-    }
-    window.x.min = std::min(window.x.min, x);
-    window.x.max = std::max(window.x.max, x);
-    window.y.min = std::min(window.y.min, y);
-    window.y.max = std::max(window.y.max, y);
-  }
-
-  // The bounds of pairs that follow those added.
-  void add(const Bounds& later) {
-    if (!later.any) return;
-    if (!any) {
-      *this = later;
-      return;
-    }
-    window.x.min = std::min(window.x.min, later.window.x.min);
-    window.x.max = std::max(window.x.max, later.window.x.max);
-    window.y.min = std::min(window.y.min, later.window.y.min);
-    window.y.max = std::max(window.y.max, later.window.y.max);
-  }
-};
+// `later`, the bounds of pairs that follow those of `bounds`, taken into it.
+void widen_bounds(std::optional<PlotWindow>& bounds, const std::optional<PlotWindow>& later) {
+  if (!later) return;
+  widen_bounds(bounds, later->x.min, later->y.min);
+  widen_bounds(bounds, later->x.max, later->y.max);
+}
 
 // What the first pass finds in a chunk read on its own.
 struct ChunkFacts {
@@ -106,8 +79,8 @@ struct ChunkFacts {
   std::uint64_t open_numbers = 0;
   std::uint64_t line_start = 0;
   // The pairs from the first number on, and from the second.
-  Bounds from_first;
-  Bounds from_second;
+  std::optional<PlotWindow> from_first;
+  std::optional<PlotWindow> from_second;
   double first = 0.0;
   // The last numbers, the latest last.
   double tail[5] = {};
@@ -123,9 +96,9 @@ class FactPairs {
     if (pairs_ == 0) {
       f_.first = x;
     } else {
-      f_.from_second.add(last_y_, x);
+      widen_bounds(f_.from_second, last_y_, x);
     }
-    f_.from_first.add(x, y);
+    widen_bounds(f_.from_first, x, y);
     last_x_[pairs_ & 1] = x;
     last_y_ = y;
     last_ys_[pairs_ & 1] = y;
@@ -138,7 +111,7 @@ class FactPairs {
       if (pairs_ == 0) {
         f_.first = s.x;
       } else {
-        f_.from_second.add(last_y_, s.x);
+        widen_bounds(f_.from_second, last_y_, s.x);
       }
     }
     for (std::uint64_t k = pairs_ < 2 ? 0 : pairs_ - 2; k < pairs_; ++k) {
@@ -209,7 +182,7 @@ ChunkFacts read_facts(const TableSource& source, std::uint64_t chunk, std::size_
 // it, and the last numbers read.
 struct Joined {
   TableScan scan;
-  Bounds bounds;
+  std::optional<PlotWindow> bounds;
   double last[5] = {};
   unsigned last_count = 0;
 };
@@ -252,10 +225,10 @@ void join(Joined& j, const ChunkFacts& f) {
   TableScan& s = j.scan;
   if (f.numbers > 0) {
     if (s.have_x) {
-      j.bounds.add(s.x, f.first);
-      j.bounds.add(f.from_second);
+      widen_bounds(j.bounds, s.x, f.first);
+      widen_bounds(j.bounds, f.from_second);
     } else {
-      j.bounds.add(f.from_first);
+      widen_bounds(j.bounds, f.from_first);
     }
     s.end.numbers += f.numbers;
     s.points = s.end.numbers / 2;
@@ -404,7 +377,7 @@ ChunkReading read_in_chunks(TableSource source, const ChunkOptions& options, Tab
   source.check();
 
   reading.point_count = joined.scan.points;
-  if (joined.bounds.any) reading.bounds = joined.bounds.window;
+  reading.bounds = joined.bounds;
   reading.end = std::move(s.end);
   reading.table.source = std::move(source);
   return reading;
