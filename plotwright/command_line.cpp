@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "error.hpp"
 #include "messages.hpp"
+#include "number_format.hpp"
 
 namespace plotwright {
 
@@ -19,6 +21,16 @@ void require(bool holds, const char* message) {
 
 bool positive(double v) { return v > 0 && std::isfinite(v); }
 bool non_negative(double v) { return v >= 0 && std::isfinite(v); }
+
+// A text height that the six decimals of the drawings show as more than
+// 0.000000, a height that AutoCAD refuses: 0.0000005 and up (0.0000005 itself
+// lies a hair below as a double and shows as 0.000000).
+bool shows_as_height(double v) {
+  if (!positive(v)) return false;
+  char text[common::number_text_room];
+  const char* end = common::put_fixed6(text, v);
+  return std::string_view(text, static_cast<std::size_t>(end - text)) != "0.000000";
+}
 
 // An axis name ends at the line end of its text command; a line end inside
 // it would turn the rest of the name into commands.
@@ -56,7 +68,7 @@ constexpr common::OptionRow<PlotSettings> option_rows[] = {
     {"th", OptionKind::number, "Wrong text height",
      [](PlotSettings& s, const OptionValue& v) {
        s.text_height = v.number;
-       require(positive(v.number), "Wrong text height");
+       require(shows_as_height(v.number), "Wrong text height");
      }},
     // Read as a flag is, by its first character, but as a text: its value
     // meets no other row, so that no file name is ever taken from it.

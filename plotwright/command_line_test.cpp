@@ -150,9 +150,15 @@ TEST(PlotOptions, FormatAndTextHeightRefuseWhatIsNoFormatOrHeight) {
       {"th=0", "Wrong text height"},        {"th=-1", "Wrong text height"},
       {"th=abc", "Wrong text height"},      {"th=inf", "Wrong text height"},
       {"th=nan", "Wrong text height"},      {"th", "Wrong text height"},
+      // Heights that six decimals write as 0.000000.
+      {"th=1e-7", "Wrong text height"},     {"th=0.0000005", "Wrong text height"},
+      {"th=4.9e-7", "Wrong text height"},   {"th=1e-300", "Wrong text height"},
       {"en", "en must be 'y' or 'no'"},
   };
   for (const auto& c : cases) EXPECT_EQ(refusal({c.arg}).message, c.message) << c.arg;
+  // The smallest heights that six decimals show as 0.000001.
+  EXPECT_EQ(scanned({"th=0.00000051"}).text_height, 0.00000051);
+  EXPECT_EQ(scanned({"th=0.000001"}).text_height, 0.000001);
 }
 
 // The new rows stand before the flags, whose values they never meet.

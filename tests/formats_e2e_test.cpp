@@ -142,6 +142,32 @@ TEST(ScriptOptions, WrongValuesEndTheRunWithTheUsageText) {
   }
 }
 
+// A text height that six decimals write as 0.000000, which AutoCAD refuses,
+// is refused in every format alike; the next one up is drawn in each.
+TEST(ScriptOptions, TextHeightsBelowSixDecimalsAreRefusedInEveryFormat) {
+  const std::string usage = e2e::golden("plotwright_usage.txt");
+  for (const char* format : {"fmt=scr", "fmt=dxf", "fmt=svg"}) {
+    for (const char* height : {"th=1e-7", "th=0.0000005"}) {
+      Folder f;
+      e2e::write_file(f.path("in.txt"), axes_table);
+      const e2e::RunResult r = run_in(f, {"if=in.txt", "of=plot.out", format, height});
+      EXPECT_EQ(r.status, 1) << format << " " << height;
+      EXPECT_EQ(r.err, "plotwright v0.09 error: Wrong text height\n\n" + usage)
+          << format << " " << height;
+    }
+    Folder f;
+    e2e::write_file(f.path("in.txt"), axes_table);
+    const e2e::RunResult r =
+        run_in(f, {"if=in.txt", "of=plot.out", format, "th=0.00000051", "pn=y", "dx=1"});
+    EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+    if (std::string(format) != "fmt=svg") {
+      // The script's text command and the DXF's header give the height.
+      EXPECT_NE(e2e::read_text_file(f.path("plot.out")).find("0.000001"), std::string::npos)
+          << format;
+    }
+  }
+}
+
 // A table dropped on plotwright, or named alone, gets its output beside it
 // with the extension of the format asked for.
 TEST(ScriptOptions, ADroppedTableGetsTheExtensionOfItsFormat) {
