@@ -50,7 +50,9 @@ void append_attribute(std::string& out, std::string_view name, double value) {
 }
 
 // Text content for the picture: markup characters escaped; control bytes and
-// bytes that are not UTF-8 become "?".
+// bytes that are not UTF-8 become "?", and U+FFFE and U+FFFF, which XML 1.0
+// does not allow in a document (nor surrogates, which are no UTF-8), become
+// U+FFFD, the replacement character.
 void append_escaped(std::string& out, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -62,7 +64,12 @@ void append_escaped(std::string& out, std::string_view text) {
         out += '?';
         ++i;
       } else {
-        out.append(text.substr(i, length));
+        const char32_t code = common::utf8_code(text.substr(i), length);
+        if (code == 0xfffe || code == 0xffff) {
+          out += "\xEF\xBF\xBD";
+        } else {
+          out.append(text.substr(i, length));
+        }
         i += length;
       }
       continue;

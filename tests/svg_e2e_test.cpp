@@ -59,6 +59,9 @@ TEST_P(SvgAndScript, DrawTheSamePicture) {
   EXPECT_EQ(picture, script_preview::write_svg(script_preview::read_script(
                          e2e::read_text_file(f.path("plot.scr")))));
   EXPECT_EQ(xml_problem(f.path("plot.svg")), "");
+  // U+FFFE and U+FFFF, which XML 1.0 does not allow, never stand in it.
+  EXPECT_EQ(picture.find("\xef\xbf\xbe"), std::string::npos);
+  EXPECT_EQ(picture.find("\xef\xbf\xbf"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
              "0 0\n1 1\n",
              {"xl=Spannung in \xc2\xb5V <&>", "yl=\xd0\xa2\xd0\xbe\xd0\xba \"\xd0\xbc\xd0\x90\"",
               "th=4"}},
+        // Characters that XML 1.0 does not allow: U+FFFD in their place.
+        Case{"names_with_characters_xml_forbids",
+             "0 0\n1 1\n",
+             {"xl=a\xef\xbf\xbe b", "yl=\xef\xbf\xbf\xef\xbf\xbd\xef\xbf\xbc \xf4\x8f\xbf\xbf"}},
         Case{"without_axes", "0 0\n1 1\n2 4\n", {"da=n", "dx=1", "pn=y", "xl=x"}},
         Case{"every_point_outside", "0 0\n1 1\n2 4\n3 9\n", {"xmin=10", "xmax=20"}},
         Case{"window_below_zero", "-10 -5\n-6 -1\n",
@@ -82,6 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"bundled_sine", e2e::read_file(EXAMPLES_DIR "/sine.txt"),
              {"dx=1", "dy=0.5", "pn=y", "xl=t", "yl=sin t"}}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+TEST(Svg, CharactersThatXmlForbidsAreWrittenAsTheReplacementCharacter) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
+  ASSERT_EQ(run_in(f, {"if=in.txt", "of=plot.svg", "xl=a\xef\xbf\xbe b", "yl=\xef\xbf\xbf"}).status,
+            0);
+  const std::string picture = e2e::read_text_file(f.path("plot.svg"));
+  EXPECT_NE(picture.find(">a\xef\xbf\xbd b<"), std::string::npos) << picture;
+  EXPECT_NE(picture.find(">\xef\xbf\xbd<"), std::string::npos) << picture;
+}
 
 // Without th= the picture's texts are 2.5% of the plot's smaller side high:
 // the picture of a plot of 10 by 4 is that of its script with th=0.1.
