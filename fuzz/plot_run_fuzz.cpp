@@ -13,7 +13,8 @@
 // there are, that they run in order along their axis, inside it, a step apart.
 // The script with English command names is the same script but for its words.
 // The DXF of the same run is well formed group by group, holds no "inf" or
-// "nan" in a number, keeps every point inside its extents and, where the
+// "nan" in a number and no line longer than 255 characters (what AutoCAD
+// reads), keeps every point inside its extents and, where the
 // script is read, has its lines, texts and curve pieces of two vertices or
 // more, with the same coordinates; and its SVG picture is, byte for byte, the
 // one that plotpreview draws from the script.
@@ -208,6 +209,8 @@ DxfContent read_dxf(const std::string& dxf) {
     const std::size_t end = dxf.find('\n', at);
     check(end != std::string::npos, "DXF ends inside a group");
     std::string line = dxf.substr(at, end - at);
+    // AutoCAD refuses a file that holds a longer string.
+    check(line.size() <= 255, "a DXF line longer than 255 characters", line.substr(0, 80));
     at = end + 1;
     return line;
   };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -28,7 +30,7 @@ void put_group(common::Output& out, std::string_view code, std::string_view valu
 void put_number(common::Output& out, std::string_view code, double value) {
   out.put(code);
   out.put('\n');
-  out.put_fixed(value);
+  out.commit(put_dxf_real(out.reserve(common::number_text_room), value));
   out.put('\n');
 }
 
@@ -224,26 +226,46 @@ class DxfSink {
 
 }  // namespace
 
+char* put_dxf_real(char* at, double v) {
+  if (!(std::fabs(v) >= 1e240)) return common::put_fixed6(at, v);
+  // As AutoCAD writes its own large values: 1.0000000000000000E+300.
+  const std::to_chars_result r =
+      std::to_chars(at, at + common::number_text_room, v, std::chars_format::scientific, 16);
+  char* end = r.ptr;
+  for (char* c = at; c != end; ++c) {
+    if (*c == 'e') *c = 'E';
+  }
+  return end;
+}
+
 char* put_dxf_vertex(char* at, drawing::Point p) {
   static constexpr std::string_view head = "  0\nVERTEX\n  8\nCURVE\n 10\n";
   static constexpr std::string_view middle = "\n 20\n";
   at = std::copy(head.begin(), head.end(), at);
-  at = common::put_fixed6(at, p.x);
+  at = put_dxf_real(at, p.x);
   at = std::copy(middle.begin(), middle.end(), at);
-  at = common::put_fixed6(at, p.y);
+  at = put_dxf_real(at, p.y);
   *at++ = '\n';
   return at;
 }
 
-std::string dxf_text(std::string_view text) {
+namespace {
+
+// The written forms of the characters of `text`, in order, to `take`, which
+// returns false to stop.
+template <class Take>
+void each_written_form(std::string_view text, Take take) {
   static constexpr char digits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '^') {
+      if (!take(std::string_view("^ "))) return;
+      ++i;
+      continue;
+    }
     if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
-      out += static_cast<char>(byte);
+      if (!take(text.substr(i, 1))) return;
       ++i;
       continue;
     }
@@ -256,14 +278,49 @@ std::string dxf_text(std::string_view text) {
     }
     if (code < 0x20 || code == 0x7f || code > 0xffff) code = U'?';
     if (code == U'?') {
-      out += '?';
+      if (!take(std::string_view("?"))) return;
     } else {
-      out += "\\U+";
-      for (int shift = 12; shift >= 0; shift -= 4) out += digits[(code >> shift) & 0xf];
+      char form[7] = {'\\', 'U', '+'};
+      for (int k = 0, shift = 12; shift >= 0; ++k, shift -= 4) form[3 + k] = digits[(code >> shift) & 0xf];
+      if (!take(std::string_view(form, sizeof form))) return;
     }
     i += length;
   }
+}
+
+}  // namespace
+
+std::string dxf_text(std::string_view text) {
+  std::string out;
+  out.reserve(std::min(text.size(), dxf_string_room));
+  each_written_form(text, [&](std::string_view form) {
+    if (out.size() + form.size() > dxf_string_room) return false;
+    out += form;
+    return true;
+  });
   return out;
+}
+
+bool dxf_text_is_cut(std::string_view text) {
+  std::size_t length = 0;
+  each_written_form(text, [&](std::string_view form) {
+    length += form.size();
+    return length <= dxf_string_room;
+  });
+  return length > dxf_string_room;
+}
+
+std::vector<std::string> dxf_warnings(const PlotPlan& plan) {
+  std::vector<std::string> warnings;
+  if (!plan.axes) return warnings;
+  const std::pair<const AxisPlan*, const char*> axes[] = {{&plan.x, "x"}, {&plan.y, "y"}};
+  for (const auto& [axis, letter] : axes) {
+    if (axis->name && dxf_text_is_cut(axis->name->text)) {
+      warnings.push_back(std::string("the ") + letter + " axis name is cut to " +
+                         std::to_string(dxf_string_room) + " characters in the DXF");
+    }
+  }
+  return warnings;
 }
 
 std::string_view dxf_layer(Layer layer) {

@@ -3,6 +3,11 @@
 // text height, the linetype, layer, style and viewport tables, and the
 // entities.
 //
+// Every value line stays within what AutoCAD reads: a string of at most 255
+// characters (dxf_string_room), a text cut on a whole character where it would
+// be longer, and numbers too large for six decimals in a line of that length
+// written with an exponent.
+//
 // Each kind of piece has its layer with its own colour. Axes and tick marks
 // are LINEs, names and tick numbers single-line TEXTs with the justification
 // of the script, and each piece of the curve that AutoCAD's pline would draw
@@ -14,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drawing.hpp"
 #include "number_format.hpp"
@@ -21,6 +27,17 @@
 #include "plan.hpp"
 
 namespace plotwright {
+
+// The most characters of a value line: AutoCAD refuses a file that holds a
+// longer string.
+inline constexpr std::size_t dxf_string_room = 255;
+
+// The number `v` at `at`, which has common::number_text_room bytes of room, as
+// the script writes it, with six decimals; a number of 1e240 or more in size,
+// whose six decimals would not fit a line of dxf_string_room characters, in
+// exponent form with seventeen digits, which read back as the same double.
+// Returns the end of the text.
+char* put_dxf_real(char* at, double v);
 
 // The most that the text of one VERTEX takes.
 inline constexpr std::size_t dxf_vertex_room = 64 + 2 * common::number_text_room;
@@ -39,11 +56,19 @@ void put_dxf_vertices(Text& out, std::span<const drawing::Point> block) {
 }
 
 // A text value for a DXF before R2007, which are not UTF-8: printable ASCII
-// as it is, every other character of the UTF-8 `text` (and the backslash) as
-// \U+XXXX, which AutoCAD and the other readers show as that character; a byte
-// that is no part of a UTF-8 character, a control character and a character
-// beyond U+FFFF become "?".
+// as it is, but the caret, which starts a control character, as "^ "; every
+// other character of the UTF-8 `text` (and the backslash) as \U+XXXX, which
+// AutoCAD and the other readers show as that character; a byte that is no
+// part of a UTF-8 character, a control character and a character beyond
+// U+FFFF become "?". At most dxf_string_room characters: the characters that
+// would go past it are left out, each written form whole or not at all.
 std::string dxf_text(std::string_view text);
+
+// True when dxf_text leaves characters of `text` out.
+bool dxf_text_is_cut(std::string_view text);
+
+// A warning for each axis name of `plan` that the DXF cuts (see dxf_text).
+std::vector<std::string> dxf_warnings(const PlotPlan& plan);
 
 // The DXF layer of a kind of piece, and its colour (AutoCAD's colour index).
 std::string_view dxf_layer(drawing::Layer layer);

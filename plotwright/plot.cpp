@@ -35,6 +35,7 @@ OutputFormat output_format(const PlotSettings& s) {
 std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
   const PointTable table = read_points(in);
   const PlotPlan plan = plan_plot(s, table);
+  std::vector<std::string> warnings = table_warnings(table.end, table.point_count);
   switch (output_format(s)) {
     case OutputFormat::script:
       write_script(out, plan, platform::local_time_now(), s.english_names);
@@ -42,11 +43,14 @@ std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, co
     case OutputFormat::svg:
       write_svg(out, plan);
       break;
-    case OutputFormat::dxf:
+    case OutputFormat::dxf: {
+      std::vector<std::string> cuts = dxf_warnings(plan);
+      warnings.insert(warnings.end(), cuts.begin(), cuts.end());
       write_dxf(out, plan);
       break;
+    }
   }
-  return table_warnings(table.end, table.point_count);
+  return warnings;
 }
 
 }  // namespace plotwright
