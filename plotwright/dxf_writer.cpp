@@ -52,6 +52,12 @@ void put_header_point(common::Output& out, std::string_view name, drawing::Point
   put_point(out, " 10", " 20", p);
 }
 
+// A point of the header that the reference gives three coordinates.
+void put_header_point_3d(common::Output& out, std::string_view name, drawing::Point p) {
+  put_header_point(out, name, p);
+  put_group(out, " 30", "0.0");
+}
+
 void put_header(common::Output& out, const PlotPlan& plan) {
   put_group(out, "  0", "SECTION");
   put_group(out, "  2", "HEADER");
@@ -59,10 +65,10 @@ void put_header(common::Output& out, const PlotPlan& plan) {
   put_group(out, "  1", "AC1009");
   put_group(out, "  9", "$DWGCODEPAGE");
   put_group(out, "  3", "ANSI_1252");
-  put_header_point(out, "$INSBASE", {0, 0});
+  put_header_point_3d(out, "$INSBASE", {0, 0});
   // A reader that honours them shows the whole plot at once.
-  put_header_point(out, "$EXTMIN", plan.extent.min);
-  put_header_point(out, "$EXTMAX", plan.extent.max);
+  put_header_point_3d(out, "$EXTMIN", plan.extent.min);
+  put_header_point_3d(out, "$EXTMAX", plan.extent.max);
   put_header_point(out, "$LIMMIN", plan.extent.min);
   put_header_point(out, "$LIMMAX", plan.extent.max);
   put_group(out, "  9", "$TEXTSIZE");
@@ -74,12 +80,21 @@ void put_tables(common::Output& out, const PlotPlan& plan) {
   put_group(out, "  0", "SECTION");
   put_group(out, "  2", "TABLES");
 
-  // The view of the drawing when it is opened: the extents, with a margin.
-  // Halves first, so that an extent as wide as the doubles stays a number.
+  // The view of the drawing when it is opened: the extents with a margin of
+  // a tenth, seen from above, not turned. A reader shows the rectangle of the
+  // view height and height times aspect, fitted to its window. Halves first,
+  // so that an extent as wide as the doubles stays a number; the view is at
+  // least min_view high and its aspect between min_aspect and 1/min_aspect,
+  // so that both stay numbers that six decimals show within a few percent.
+  constexpr double min_view = 1e-5;
+  constexpr double min_aspect = 1e-5;
   const Extent& e = plan.extent;
   const drawing::Point centre = {e.min.x / 2 + e.max.x / 2, e.min.y / 2 + e.max.y / 2};
-  const double half_width = e.max.x / 2 - e.min.x / 2;
-  const double half_height = e.max.y / 2 - e.min.y / 2;
+  const double half_width = std::max(e.max.x / 2 - e.min.x / 2, 0.0);
+  const double half_height = std::max(e.max.y / 2 - e.min.y / 2, 0.0);
+  const double view_height = std::max(
+      {std::min(2.2 * half_height, DBL_MAX), half_width * min_aspect * 2.2, min_view});
+  const double aspect = std::max(half_width / view_height * 2.2, min_aspect);
   put_group(out, "  0", "TABLE");
   put_group(out, "  2", "VPORT");
   put_group(out, " 70", "1");
@@ -89,8 +104,16 @@ void put_tables(common::Output& out, const PlotPlan& plan) {
   put_point(out, " 10", " 20", {0, 0});
   put_point(out, " 11", " 21", {1, 1});
   put_point(out, " 12", " 22", centre);
-  put_number(out, " 40", std::min(2.2 * half_height, DBL_MAX));
-  put_number(out, " 41", half_height > 0 ? half_width / half_height : 1.0);
+  put_group(out, " 16", "0.0");  // the direction of the view: from above
+  put_group(out, " 26", "0.0");
+  put_group(out, " 36", "1.0");
+  put_group(out, " 17", "0.0");  // its target: the origin
+  put_group(out, " 27", "0.0");
+  put_group(out, " 37", "0.0");
+  put_number(out, " 40", view_height);
+  put_number(out, " 41", aspect);
+  put_group(out, " 50", "0.0");  // the snap's angle
+  put_group(out, " 51", "0.0");  // the view's twist
   put_group(out, "  0", "ENDTAB");
 
   put_group(out, "  0", "TABLE");
