@@ -48,10 +48,22 @@ struct DxfPolyline {
   std::string layer;
   std::vector<Vertex> vertices;
 };
+// The *ACTIVE viewport: the view a reader opens the drawing with.
+struct DxfView {
+  Vertex centre;
+  double height = 0, aspect = 0;
+  double direction[3] = {0, 0, 0};
+  double target[3] = {0, 0, 0};
+  double twist = 0;
+  Vertex lower_left, upper_right;
+};
 struct DxfReading {
   std::string audit;
   std::vector<std::string> errors;
+  std::vector<std::string> long_lines;  // "LINE LENGTH", longer than 255
   double extent[4] = {0, 0, 0, 0};
+  std::vector<DxfView> views;
+  std::vector<std::string> styles;  // "NAME FONT"
   std::vector<std::string> layers;  // "NAME COLOUR"
   std::vector<DxfLine> lines;
   std::vector<DxfText> texts;
@@ -83,8 +95,23 @@ DxfReading read_dxf(const std::string& path) {
       std::getline(in >> std::ws, reading.audit);
     } else if (kind == "error") {
       reading.errors.push_back(line);
+    } else if (kind == "long") {
+      std::string rest;
+      std::getline(in >> std::ws, rest);
+      reading.long_lines.push_back(rest);
     } else if (kind == "extent") {
       for (double& v : reading.extent) in >> v;
+    } else if (kind == "view") {
+      DxfView v;
+      in >> v.centre.x >> v.centre.y >> v.height >> v.aspect;
+      for (double& d : v.direction) in >> d;
+      for (double& t : v.target) in >> t;
+      in >> v.twist >> v.lower_left.x >> v.lower_left.y >> v.upper_right.x >> v.upper_right.y;
+      reading.views.push_back(v);
+    } else if (kind == "style") {
+      std::string rest;
+      std::getline(in >> std::ws, rest);
+      reading.styles.push_back(rest);
     } else if (kind == "layer") {
       std::string rest;
       std::getline(in >> std::ws, rest);
@@ -135,12 +162,54 @@ std::string layer_of(const script_preview::Text& text) {
   }
 }
 
-// The DXF against the script's reading: the same pieces in the same order.
-void expect_same_drawing(const DxfReading& dxf, const script_preview::ScriptReading& script,
-                         double text_height) {
+// The one view of the drawing shows its extents whole, with a margin of
+// about a tenth on the side that sets the size, from above and not turned:
+// centred on the extents, as high as they are and, at its aspect, as wide.
+void expect_view_on_the_extents(const DxfReading& dxf) {
+  ASSERT_EQ(dxf.views.size(), 1u);
+  const DxfView& v = dxf.views[0];
+  const double* e = dxf.extent;
+  // Halves, so that an extent as wide as the doubles stays a number.
+  const double half_width = e[2] / 2 - e[0] / 2;
+  const double half_height = e[3] / 2 - e[1] / 2;
+  const double near_x = 1e-9 * std::max(std::fabs(e[0]), std::fabs(e[2])) + close_enough;
+  const double near_y = 1e-9 * std::max(std::fabs(e[1]), std::fabs(e[3])) + close_enough;
+  EXPECT_NEAR(v.centre.x, e[0] / 2 + e[2] / 2, near_x);
+  EXPECT_NEAR(v.centre.y, e[1] / 2 + e[3] / 2, near_y);
+  const double half_view_height = v.height / 2;
+  const double half_view_width = v.height / 2 * v.aspect;
+  EXPECT_GT(v.height, 0);
+  EXPECT_GT(v.aspect, 0);
+  EXPECT_GE(half_view_height, half_height * (1 - 1e-9) - close_enough);
+  EXPECT_GE(half_view_width, half_width * (1 - 1e-9) - close_enough);
+  // Six decimals of the aspect are within 5% from 1e-5 on; a view is at
+  // least 1e-5 high.
+  EXPECT_TRUE(half_view_height <= std::max(1.1 * half_height, 0.5e-5) * 1.0001 ||
+              half_view_width <= 1.1 * half_width * 1.06)
+      << "a view of " << v.height << " at " << v.aspect << " for an extent of "
+      << 2 * half_width << " by " << 2 * half_height;
+  EXPECT_EQ(std::vector<double>(v.direction, v.direction + 3), (std::vector<double>{0, 0, 1}));
+  EXPECT_EQ(std::vector<double>(v.target, v.target + 3), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(v.twist, 0);
+  EXPECT_EQ(shown(v.lower_left), shown({0, 0}));
+  EXPECT_EQ(shown(v.upper_right), shown({1, 1}));
+}
+
+// What every DXF holds: it passes ezdxf's audit, with nothing ezdxf takes for
+// another entity, no line longer than AutoCAD reads, and its view on the
+// extents.
+void expect_sound(const DxfReading& dxf) {
   EXPECT_EQ(dxf.audit, "0 0");
   EXPECT_TRUE(dxf.errors.empty()) << dxf.errors.front();
   EXPECT_TRUE(dxf.others.empty()) << dxf.others.front();
+  EXPECT_TRUE(dxf.long_lines.empty()) << dxf.long_lines.front();
+  expect_view_on_the_extents(dxf);
+}
+
+// The DXF against the script's reading: the same pieces in the same order.
+void expect_same_drawing(const DxfReading& dxf, const script_preview::ScriptReading& script,
+                         double text_height) {
+  expect_sound(dxf);
   ASSERT_EQ(dxf.lines.size(), script.lines.size());
   for (std::size_t i = 0; i < dxf.lines.size(); ++i) {
     const DxfLine& l = dxf.lines[i];
@@ -246,6 +315,22 @@ INSTANTIATE_TEST_SUITE_P(
         // the end of its axis.
         Case{"ticks_past_the_end_of_the_axis", "55555555 5555555\n55555555 5555555\n",
              {"dx=0.0001", "dy=0.0001"}, 2.5},
+        // A caret, a backslash, a percent sign: each shows as itself.
+        Case{"every_printable_character", "0 0\n1 1\n",
+             {[] {
+                std::string name = "xl=";
+                for (char c = ' '; c <= '~'; ++c) name += c;
+                return name;
+              }(),
+              "yl=y = x^2 ^^ ^J"},
+             2.5},
+        // Views of plots far wider than high, far higher than wide, and of
+        // numbers whose six decimals would not fit a line.
+        Case{"flat_plot", "0 0\n1 1\n", {"h=1e-307", "th=1"}, 1},
+        Case{"thin_plot", "0 0\n1 1\n", {"w=1e-7", "h=10", "th=1"}, 1},
+        Case{"tiny_plot", "0 0\n1 1\n", {"w=1e-307", "h=1e-307", "th=1"}, 1},
+        Case{"plot_beyond_six_decimals_in_a_line", "0 0\n1 1\n2 4\n",
+             {"w=1e300", "h=2e300", "th=1e299", "dx=1"}, 1e299},
         Case{"bundled_sine", e2e::read_file(EXAMPLES_DIR "/sine.txt"),
              {"dx=1", "dy=0.5", "pn=y", "xl=t", "yl=sin t"}, 2.5}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
@@ -270,12 +355,64 @@ TEST(Dxf, TheFuzzSeedsPassTheAudit) {
     e2e::write_file(f.path("in.txt"), split == std::string::npos ? input : input.substr(split + 2));
     if (run_in(f, args).status != 0) continue;
     ++drawn;
-    const DxfReading dxf = read_dxf(f.path("plot.dxf"));
-    EXPECT_EQ(dxf.audit, "0 0");
-    EXPECT_TRUE(dxf.errors.empty()) << dxf.errors.front();
-    EXPECT_TRUE(dxf.others.empty()) << dxf.others.front();
+    expect_sound(read_dxf(f.path("plot.dxf")));
   }
   EXPECT_GE(drawn, 8u);
+}
+
+// AutoCAD refuses a DXF that holds a string longer than 255 characters: a
+// longer name is cut on a whole character, as written (\\U+XXXX for a
+// character outside ASCII, ? for one beyond U+FFFF), once said per name.
+TEST(Dxf, NamesLongerThan255CharactersAreCutOnAWholeCharacter) {
+  const std::string a(255, 'a');
+  const std::string emoji = "\xf0\x9f\x98\x80";
+  std::string cyrillic;
+  for (int i = 0; i < 40; ++i) cyrillic += "\xd0\x96";  // each \\U+0416 in the DXF
+  const std::string x_cut = "plotwright v0.09 warning: the x axis name is cut to 255 characters in the DXF\n";
+  const std::string y_cut = "plotwright v0.09 warning: the y axis name is cut to 255 characters in the DXF\n";
+  const struct {
+    const char* name;
+    std::string x, y;          // the names given
+    std::string x_shown, y_shown;  // as ezdxf reads them back
+    std::string err;
+  } cases[] = {
+      {"ascii_that_fits", a, "y", a, "y", ""},
+      {"ascii_one_over", a + "b", "y", a, "y", x_cut},
+      {"two_bytes_over_the_edge", "x", a.substr(4) + "\xc2\xb5", "x", a.substr(4), y_cut},
+      {"two_bytes_at_the_edge", "x", a.substr(7) + "\xc2\xb5", "x", a.substr(7) + "\xc2\xb5", ""},
+      {"cyrillic", cyrillic, "y", cyrillic.substr(0, 72), "y", x_cut},
+      {"four_bytes_at_the_edge", a.substr(1) + emoji, "y", a.substr(1) + "?", "y", ""},
+      {"four_bytes_over_the_edge", a + emoji, "y", a, "y", x_cut},
+      {"both", a + "+", cyrillic, a, cyrillic.substr(0, 72), x_cut + y_cut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
+    const e2e::RunResult r = run_in(f, {"if=in.txt", "of=plot.dxf", "xl=" + c.x, "yl=" + c.y});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "Script was created successfully\nThank you for using plotwright v0.09\n");
+    const DxfReading dxf = read_dxf(f.path("plot.dxf"));
+    expect_sound(dxf);
+    ASSERT_EQ(dxf.texts.size(), 2u);
+    EXPECT_EQ(dxf.texts[0].text, c.x_shown);
+    EXPECT_EQ(dxf.texts[1].text, c.y_shown);
+  }
+  // The script and the SVG hold the names whole and say nothing; nor does
+  // a DXF without axes, which draws no name.
+  for (const char* other : {"of=plot.scr", "of=plot.svg"}) {
+    Folder f;
+    e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
+    const e2e::RunResult r = run_in(f, {"if=in.txt", other, "xl=" + a + "b"});
+    EXPECT_EQ(r.status, 0) << other;
+    EXPECT_EQ(r.err, "") << other;
+  }
+  Folder f;
+  e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
+  const e2e::RunResult r = run_in(f, {"if=in.txt", "of=plot.dxf", "da=n", "xl=" + a + "b"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(Dxf, LayersHaveTheirOwnColours) {
