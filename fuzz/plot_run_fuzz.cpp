@@ -235,7 +235,8 @@ DxfContent read_dxf(const std::string& dxf) {
     }
     if (code == 9) header_name = value;
     // Names and texts are the user's; every other value here is a number.
-    if (code == 1 || code == 2 || code == 3 || code == 4 || code == 6 || code == 8 || code == 9) {
+    if (code == 1 || code == 2 || code == 3 || code == 4 || code == 6 || code == 7 || code == 8 ||
+        code == 9) {
       continue;
     }
     const double v = dxf_number(value);

@@ -146,20 +146,22 @@ void put_tables(common::Output& out, const PlotPlan& plan) {
   }
   put_group(out, "  0", "ENDTAB");
 
-  // Texts take their height from the entity; the style's is 0.
+  // Texts take their height from the entity; the styles' is 0.
   put_group(out, "  0", "TABLE");
   put_group(out, "  2", "STYLE");
-  put_group(out, " 70", "1");
-  put_group(out, "  0", "STYLE");
-  put_group(out, "  2", "STANDARD");
-  put_group(out, " 70", "0");
-  put_group(out, " 40", "0.0");
-  put_group(out, " 41", "1.0");
-  put_group(out, " 50", "0.0");
-  put_group(out, " 71", "0");
-  put_number(out, " 42", plan.text_height);
-  put_group(out, "  3", "txt");
-  put_group(out, "  4", "");
+  put_group(out, " 70", "2");
+  for (const DxfStyle& style : {dxf_latin_style, dxf_wide_style}) {
+    put_group(out, "  0", "STYLE");
+    put_group(out, "  2", style.name);
+    put_group(out, " 70", "0");
+    put_group(out, " 40", "0.0");
+    put_group(out, " 41", "1.0");
+    put_group(out, " 50", "0.0");
+    put_group(out, " 71", "0");
+    put_number(out, " 42", plan.text_height);
+    put_group(out, "  3", style.font);
+    put_group(out, "  4", "");
+  }
   put_group(out, "  0", "ENDTAB");
 
   put_group(out, "  0", "ENDSEC");
@@ -200,6 +202,7 @@ class DxfSink {
     put_point(out_, " 10", " 20", t.at);
     put_number(out_, " 40", t.height);
     put_group(out_, "  1", dxf_text(t.text));
+    if (dxf_style(t.text).name != dxf_latin_style.name) put_group(out_, "  7", dxf_style(t.text).name);
     put_group(out_, " 72", a.horizontal);
     put_group(out_, " 73", a.vertical);
     put_point(out_, " 11", " 21", t.at);
@@ -346,6 +349,14 @@ std::vector<std::string> dxf_warnings(const PlotPlan& plan) {
   return warnings;
 }
 
+const DxfStyle& dxf_style(std::string_view text) {
+  // A UTF-8 lead byte of C4 or more starts a character of U+0100 or beyond.
+  const bool latin = std::none_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0xc4 && static_cast<unsigned char>(c) < 0xf5;
+  });
+  return latin ? dxf_latin_style : dxf_wide_style;
+}
+
 std::string_view dxf_layer(Layer layer) {
   switch (layer) {
     case Layer::axes:
@@ -369,9 +380,9 @@ int dxf_colour(Layer layer) {
     case Layer::ticks:
       return 8;  // grey
     case Layer::tick_numbers:
-      return 3;  // green
+      return 7;  // black on paper, as every text
     case Layer::axis_names:
-      return 5;  // blue
+      return 7;
     case Layer::curve:
       return 1;  // red
   }

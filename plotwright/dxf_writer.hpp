@@ -70,6 +70,27 @@ bool dxf_text_is_cut(std::string_view text);
 // A warning for each axis name of `plan` that the DXF cuts (see dxf_text).
 std::vector<std::string> dxf_warnings(const PlotPlan& plan);
 
+// A text style of the DXF: its name and its font file.
+struct DxfStyle {
+  std::string_view name;
+  std::string_view font;
+};
+
+// The style of the tick numbers and of names in Latin-1: AutoCAD's own
+// default, which every reader knows.
+inline constexpr DxfStyle dxf_latin_style = {"STANDARD", "txt"};
+
+// The style of names that hold a character beyond Latin-1 (Cyrillic, Greek,
+// CJK, ...): AutoCAD draws it with the TrueType font Arial, which holds
+// Latin, Greek and Cyrillic; LibreCAD takes a font by the style's name and
+// finds azomix, its font with Latin, Greek, Cyrillic and 6,070 CJK
+// characters, where its default font draws boxes for them.
+inline constexpr DxfStyle dxf_wide_style = {"AZOMIX", "arial.ttf"};
+
+// The style of a TEXT of the UTF-8 `text`: dxf_wide_style where it holds a
+// character beyond U+00FF, else dxf_latin_style.
+const DxfStyle& dxf_style(std::string_view text);
+
 // The DXF layer of a kind of piece, and its colour (AutoCAD's colour index).
 std::string_view dxf_layer(drawing::Layer layer);
 int dxf_colour(drawing::Layer layer);

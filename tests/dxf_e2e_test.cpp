@@ -5,6 +5,7 @@
 // layers of their kinds, inside the extents of its header.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +39,7 @@ struct DxfLine {
 };
 struct DxfText {
   std::string layer;
+  std::string style;
   Vertex at;
   double height = 0;
   int horizontal = 0, vertical = 0;
@@ -122,7 +124,7 @@ DxfReading read_dxf(const std::string& path) {
       reading.lines.push_back(l);
     } else if (kind == "text") {
       DxfText t;
-      in >> t.layer >> t.at.x >> t.at.y >> t.height >> t.horizontal >> t.vertical >> t.align.x >>
+      in >> t.layer >> t.style >> t.at.x >> t.at.y >> t.height >> t.horizontal >> t.vertical >> t.align.x >>
           t.align.y;
       in.get();  // the blank before the text, which may hold blanks itself
       std::getline(in, t.text);
@@ -223,6 +225,12 @@ void expect_same_drawing(const DxfReading& dxf, const script_preview::ScriptRead
     const DxfText& t = dxf.texts[i];
     const script_preview::Text& s = script.texts[i];
     EXPECT_EQ(t.layer, layer_of(s)) << i;
+    // A text beyond Latin-1 (a UTF-8 lead byte of C4 or more) in the style
+    // whose font holds it; every other in the default style.
+    const bool wide = std::any_of(s.lines[0].begin(), s.lines[0].end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0xc4 && static_cast<unsigned char>(c) < 0xf5;
+    });
+    EXPECT_EQ(t.style, wide ? "AZOMIX" : "STANDARD") << i;
     EXPECT_TRUE(near(t.at, s.insertion)) << i << ": " << shown(t.at);
     EXPECT_TRUE(near(t.align, s.insertion)) << i << ": " << shown(t.align);
     EXPECT_EQ(std::make_pair(t.horizontal, t.vertical), alignment(s.justification)) << i;
@@ -422,8 +430,32 @@ TEST(Dxf, LayersHaveTheirOwnColours) {
   // ezdxf adds the layer Defpoints of its own when it reads a drawing.
   std::vector<std::string> layers = read_dxf(f.path("plot.dxf")).layers;
   std::erase(layers, "Defpoints 7");
-  EXPECT_EQ(layers, (std::vector<std::string>{"0 7", "AXES 7", "TICKS 8", "TICK_NUMBERS 3",
-                                              "AXIS_NAMES 5", "CURVE 1"}));
+  // Texts are 7, black on paper and white on a dark screen; the curve red.
+  EXPECT_EQ(layers, (std::vector<std::string>{"0 7", "AXES 7", "TICKS 8", "TICK_NUMBERS 7",
+                                              "AXIS_NAMES 7", "CURVE 1"}));
+}
+
+// Two styles: AutoCAD's default for numbers and Latin names, and one whose
+// fonts hold Cyrillic, Greek and CJK for the names that need it.
+TEST(Dxf, NamesBeyondLatinHaveAStyleWhoseFontHoldsThem) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
+  ASSERT_EQ(run_in(f, {"if=in.txt", "of=plot.dxf", "pn=y", "dx=1", "xl=Spannung in \xc2\xb5V",
+                       "yl=\xce\xa9, \xd0\x96, \xe4\xb8\xad"})
+                .status,
+            0);
+  const DxfReading dxf = read_dxf(f.path("plot.dxf"));
+  expect_sound(dxf);
+  EXPECT_EQ(dxf.styles, (std::vector<std::string>{"STANDARD txt", "AZOMIX arial.ttf"}));
+  std::vector<std::string> styles;
+  for (const DxfText& t : dxf.texts) {
+    if (t.layer == "AXIS_NAMES") styles.push_back(t.style + " " + t.text);
+    if (t.layer == "TICK_NUMBERS") {
+      EXPECT_EQ(t.style, "STANDARD") << t.text;
+    }
+  }
+  EXPECT_EQ(styles, (std::vector<std::string>{"STANDARD Spannung in \xc2\xb5V",
+                                              "AZOMIX \xce\xa9, \xd0\x96, \xe4\xb8\xad"}));
 }
 
 // fmt= or the ending of of= in any case; standard output too.

@@ -9,7 +9,7 @@ the tests to compare with the drawing of a script:
     style NAME FONT
     layer NAME COLOUR
     line LAYER X1 Y1 X2 Y2
-    text LAYER X Y HEIGHT HALIGN VALIGN ALIGNX ALIGNY TEXT
+    text LAYER STYLE X Y HEIGHT HALIGN VALIGN ALIGNX ALIGNY TEXT
     polyline LAYER X Y X Y ...
     other TYPE
 
@@ -62,7 +62,7 @@ def main():
             print("line", e.dxf.layer, repr(s.x), repr(s.y), repr(t.x), repr(t.y))
         elif kind == "TEXT":
             p, a = e.dxf.insert, e.dxf.get("align_point", e.dxf.insert)
-            print("text", e.dxf.layer, repr(p.x), repr(p.y), repr(e.dxf.height),
+            print("text", e.dxf.layer, e.dxf.get("style", "STANDARD"), repr(p.x), repr(p.y), repr(e.dxf.height),
                   e.dxf.halign, e.dxf.valign, repr(a.x), repr(a.y),
                   ezdxf.decode_dxf_unicode(caret_decode(e.dxf.text)))
         elif kind == "POLYLINE":
