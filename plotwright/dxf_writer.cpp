@@ -92,8 +92,8 @@ void put_tables(common::Output& out, const PlotPlan& plan) {
   const drawing::Point centre = {e.min.x / 2 + e.max.x / 2, e.min.y / 2 + e.max.y / 2};
   const double half_width = std::max(e.max.x / 2 - e.min.x / 2, 0.0);
   const double half_height = std::max(e.max.y / 2 - e.min.y / 2, 0.0);
-  const double view_height = std::max(
-      {std::min(2.2 * half_height, DBL_MAX), half_width * min_aspect * 2.2, min_view});
+  const double view_height =
+      std::max({std::min(2.2 * half_height, DBL_MAX), half_width * min_aspect * 2.2, min_view});
   const double aspect = std::max(half_width / view_height * 2.2, min_aspect);
   put_group(out, "  0", "TABLE");
   put_group(out, "  2", "VPORT");
@@ -202,7 +202,8 @@ class DxfSink {
     put_point(out_, " 10", " 20", t.at);
     put_number(out_, " 40", t.height);
     put_group(out_, "  1", dxf_text(t.text));
-    if (dxf_style(t.text).name != dxf_latin_style.name) put_group(out_, "  7", dxf_style(t.text).name);
+    const DxfStyle& style = dxf_style(t.text);
+    if (style.name != dxf_latin_style.name) put_group(out_, "  7", style.name);
     put_group(out_, " 72", a.horizontal);
     put_group(out_, " 73", a.vertical);
     put_point(out_, " 11", " 21", t.at);
@@ -307,7 +308,7 @@ void each_written_form(std::string_view text, Take take) {
       if (!take(std::string_view("?"))) return;
     } else {
       char form[7] = {'\\', 'U', '+'};
-      for (int k = 0, shift = 12; shift >= 0; ++k, shift -= 4) form[3 + k] = digits[(code >> shift) & 0xf];
+      for (int k = 0; k < 4; ++k) form[3 + k] = digits[(code >> (12 - 4 * k)) & 0xf];
       if (!take(std::string_view(form, sizeof form))) return;
     }
     i += length;

@@ -38,9 +38,9 @@ TEST(DxfText, KeepsPrintableAsciiAndWritesEveryOtherCharacterAsItsCode) {
 // never inside a \\U+XXXX or a "^ ".
 TEST(DxfText, IsCutOnAWholeCharacterAt255CharactersAsWritten) {
   const std::string a(255, 'a');
-  const std::string mu = "\xc2\xb5";                // two bytes, written \\U+00B5
-  const std::string euro = "\xe2\x82\xac";         // three bytes, written \\U+20AC
-  const std::string emoji = "\xf0\x9f\x98\x80";   // four bytes, written ?
+  const std::string mu = "\xc2\xb5";             // two bytes, written \\U+00B5
+  const std::string euro = "\xe2\x82\xac";       // three bytes, written \\U+20AC
+  const std::string emoji = "\xf0\x9f\x98\x80";  // four bytes, written ?
   const struct {
     std::string in;
     std::string out;

@@ -124,8 +124,8 @@ DxfReading read_dxf(const std::string& path) {
       reading.lines.push_back(l);
     } else if (kind == "text") {
       DxfText t;
-      in >> t.layer >> t.style >> t.at.x >> t.at.y >> t.height >> t.horizontal >> t.vertical >> t.align.x >>
-          t.align.y;
+      in >> t.layer >> t.style >> t.at.x >> t.at.y >> t.height >> t.horizontal >> t.vertical >>
+          t.align.x >> t.align.y;
       in.get();  // the blank before the text, which may hold blanks itself
       std::getline(in, t.text);
       reading.texts.push_back(t);
@@ -376,11 +376,13 @@ TEST(Dxf, NamesLongerThan255CharactersAreCutOnAWholeCharacter) {
   const std::string emoji = "\xf0\x9f\x98\x80";
   std::string cyrillic;
   for (int i = 0; i < 40; ++i) cyrillic += "\xd0\x96";  // each \\U+0416 in the DXF
-  const std::string x_cut = "plotwright v0.09 warning: the x axis name is cut to 255 characters in the DXF\n";
-  const std::string y_cut = "plotwright v0.09 warning: the y axis name is cut to 255 characters in the DXF\n";
+  const std::string x_cut =
+      "plotwright v0.09 warning: the x axis name is cut to 255 characters in the DXF\n";
+  const std::string y_cut =
+      "plotwright v0.09 warning: the y axis name is cut to 255 characters in the DXF\n";
   const struct {
     const char* name;
-    std::string x, y;          // the names given
+    std::string x, y;              // the names given
     std::string x_shown, y_shown;  // as ezdxf reads them back
     std::string err;
   } cases[] = {

@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Svg, CharactersThatXmlForbidsAreWrittenAsTheReplacementCharacter) {
   Folder f;
   e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
-  ASSERT_EQ(run_in(f, {"if=in.txt", "of=plot.svg", "xl=a\xef\xbf\xbe b", "yl=\xef\xbf\xbf"}).status,
-            0);
+  ASSERT_EQ(
+      run_in(f, {"if=in.txt", "of=plot.svg", "xl=a\xef\xbf\xbe b", "yl=\xef\xbf\xbf"}).status, 0);
   const std::string picture = e2e::read_text_file(f.path("plot.svg"));
   EXPECT_NE(picture.find(">a\xef\xbf\xbd b<"), std::string::npos) << picture;
   EXPECT_NE(picture.find(">\xef\xbf\xbd<"), std::string::npos) << picture;
