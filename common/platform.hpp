@@ -22,14 +22,15 @@ struct Arguments {
   std::vector<char*> pointers;
 };
 
-// Process set-up at the start of main: a closed pipe must give a write error
-// the program can report, not a silent death by signal, and a standard stream
-// that was closed when the program started is opened to the null device the
-// wrong way round (standard input for writing, standard output and error for
-// reading), so that no file the program opens can take its place and its use
-// fails as it would have on the closed stream. Returns the arguments: on
-// Windows the command line's own text in UTF-8, so that a file name of any
-// letters opens the file the user named; elsewhere argc and argv as they came.
+// Process set-up at the start of main: a closed pipe and a file past the
+// size limit of the process (ulimit -f) must give a write error the program
+// can report, not a silent death by signal, and a standard stream that was
+// closed when the program started is opened to the null device the wrong way
+// round (standard input for writing, standard output and error for reading),
+// so that no file the program opens can take its place and its use fails as
+// it would have on the closed stream. Returns the arguments: on Windows the
+// command line's own text in UTF-8, so that a file name of any letters opens
+// the file the user named; elsewhere argc and argv as they came.
 Arguments start_program(int argc, char** argv);
 
 // Files by name (as start_program hands them over), in text mode: on Windows

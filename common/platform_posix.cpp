@@ -48,9 +48,11 @@ Arguments start_program(int argc, char** argv) {
   // standard stream, and the error text meant for standard error would end up
   // in the script.
   for (const int fd : {0, 1, 2}) fill_if_closed(fd);
-  // A reader that went away must show up as a failed write, which the
-  // programs report, and not end the process without a word.
+  // A reader that went away, and a file past the size limit of the process
+  // (ulimit -f), must show up as a failed write, which the programs report,
+  // and not end the process without a word.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   Arguments arguments;
   arguments.argc = argc;
   arguments.argv = argv;

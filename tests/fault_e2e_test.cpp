@@ -255,14 +255,15 @@ TEST_P(FaultRuns, FileNamesAreTakenAsGiven) {
 // A write that fails ends the run with its message, exit status 1 and no
 // closing message, wherever the output goes. A named file or standard output
 // in a file keeps what was written before the failure: with the size of
-// files limited (ulimit -f, SIGXFSZ ignored so that the write fails with
-// EFBIG instead of ending the program), the first 4096 bytes of the output.
+// files limited (ulimit -f: the program ignores SIGXFSZ, so the write fails
+// with EFBIG instead of ending the program), the first 4096 bytes of the
+// output.
 TEST_P(FaultRuns, AFailedWriteEndsTheRunAndKeepsWhatWasWritten) {
   const Program& p = GetParam();
   const std::string table = p.table(2000);
   const std::string whole = plain_output(p, table, p.options);
   ASSERT_GT(whole.size(), 4096u);
-  const std::string limited = "trap '' XFSZ; ulimit -f 8; exec \"$@\"";
+  const std::string limited = "ulimit -f 8; exec \"$@\"";
   const struct {
     const char* name;
     std::vector<std::string> args;  // after if=in.txt and the program's options

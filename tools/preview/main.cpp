@@ -11,12 +11,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #if !defined(_WIN32)
+#include <signal.h>
 #include <sys/stat.h>
 #endif
 
@@ -98,9 +100,8 @@ bool write_stdout(const std::string& text) {
   return std::fflush(stdout) == 0 && written == text.size();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The run on the arguments; the exit status.
+int preview(int argc, char** argv) {
   switch (common::requested(argc, argv, platform::windows_words)) {
     case common::Request::help:
       return write_stdout(std::string(usage_text)) ? exit_clean : exit_trouble;
@@ -151,4 +152,22 @@ int main(int argc, char** argv) {
     return exit_trouble;
   }
   return script_preview::reads_cleanly(reading) ? exit_clean : exit_anomalies;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if !defined(_WIN32)
+  // A picture past the size limit of the process (ulimit -f) is a write that
+  // fails, reported as such, not a silent end by signal.
+  signal(SIGXFSZ, SIG_IGN);
+#endif
+  try {
+    return preview(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // The script, its reading or its picture does not fit into memory; what
+    // they held is given back by now, enough for the message.
+    print_error("system memory is low");
+    return exit_trouble;
+  }
 }

@@ -49,11 +49,14 @@ struct Folder {
   std::string path(const std::string& name) const { return dir + "/" + name; }
 
   // Runs the program in this folder with `arguments` (already quoted for the
-  // shell) and standard output to `stdout_to` when set.
-  ProgramRun run(const std::string& arguments, const std::string& stdout_to = "") const {
+  // shell) and standard output to `stdout_to` when set, after the shell
+  // commands `before` (limits) in the same shell.
+  ProgramRun run(const std::string& arguments, const std::string& stdout_to = "",
+                 const std::string& before = ":") const {
     const std::string out = stdout_to.empty() ? path("run.stdout") : stdout_to;
     const std::string err = path("run.stderr");
-    const std::string command = "cd '" + dir + "' && '" + PLOTPREVIEW_PROGRAM + "' " + arguments +
+    const std::string command = "cd '" + dir + "' && " + before + "; '" + PLOTPREVIEW_PROGRAM +
+                                "' " + arguments +
                                 " >'" + out + "' 2>'" + err + "' </dev/null";
     const int raw = std::system(command.c_str());
     ProgramRun result;
@@ -159,6 +162,45 @@ TEST(Plotpreview, UsageAndFileErrorsGiveStatusTwoAndTheirMessage) {
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
     EXPECT_FALSE(std::filesystem::exists(f.path("no")));
+  }
+}
+
+// True when the program runs under AddressSanitizer, which reserves far more
+// address space than any limit on it leaves.
+constexpr bool under_address_sanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+// Limits of the process are errors with their message and status 2: a
+// picture past the size limit of files is a write error, not an end by
+// signal, and a script larger than the memory left says so.
+TEST(Plotpreview, LimitsOfTheProcessGiveTheirMessage) {
+  const Folder f;
+  std::string big = "osnap off pline";
+  while (big.size() < (40u << 20)) big += " 1.000000,2.000000 3.000000,4.000000";
+  big += " \nosnap int,end ";
+  write_all(f.path("big.scr"), big);
+  write_all(f.path("small.scr"), "osnap off pline 0,0 1,1 \nosnap int,end ");
+  {
+    SCOPED_TRACE("a picture past the size limit of files");
+    const ProgramRun result = f.run("big.scr big.svg", "", "ulimit -f 16");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "plotpreview: can not write picture big.svg\n");
+  }
+  if (!under_address_sanitizer) {
+    SCOPED_TRACE("a script larger than the memory left");
+    const ProgramRun result = f.run("big.scr big.svg", "", "ulimit -v 100000");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "plotpreview: system memory is low\n");
   }
 }
 
