@@ -74,15 +74,36 @@ struct OutputFile {
 // refuse (a read-only file, a folder) is refused here too: `file` nullptr.
 OutputFile open_output(const char* name);
 
+// What became of a complete output: `placed` when the target holds it;
+// otherwise `error` tells why (an errno value, 0 where the system gives
+// none) and `kept` says that the output is still whole in the temporary
+// file, which the user is told of.
+struct Placement {
+  bool placed = false;
+  int error = 0;
+  bool kept = false;
+};
+
 // Moves the complete, closed `output.temporary` over `output.target`, as one
-// step that no reader of the target sees half done. On failure the temporary
-// file is removed and the target is left as it was: false.
-bool replace_output(const OutputFile& output);
+// step that no reader of the target sees half done. Where the system refuses
+// that move for a cause that writing the file does not share (the target is
+// a mount point of its own, as a file mounted into a container is: EBUSY;
+// another file system: EXDEV; a file system that moves no file over
+// another: EPERM), the output is copied into the target in place instead and
+// the temporary file removed: the target's name, mode and links stay, and a
+// reader may see it half written while the copy runs. Where neither works
+// the temporary file, complete, is kept (`kept`).
+Placement replace_output(const OutputFile& output);
 
 // After an error: the closed `output.temporary` is emptied and moved over
 // the target, so that the named output exists and is empty, as after an
-// error with the file written in place; where that fails it is removed.
+// error with the file written in place (a target that refuses the move is
+// emptied in place); where that fails it is removed.
 void leave_output_empty(const OutputFile& output);
+
+// After an error: the closed `output.temporary` is removed and the target
+// left as it was.
+void discard_output(const OutputFile& output);
 
 // True when `name` leads to the very file, of whatever kind, that `stream` is
 // open on (the same device and file number): a regular file, a pipe, a device

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/vfs.h>
@@ -204,17 +205,117 @@ OutputFile open_output(const char* name) {
   return output;
 }
 
-bool replace_output(const OutputFile& output) {
-  if (std::rename(output.temporary.c_str(), output.target.c_str()) == 0) return true;
-  unlink(output.temporary.c_str());
-  return false;
+namespace {
+
+// True when a refused rename of a file over `target` may still be done by
+// writing the target in place: the system refuses the move itself, not the
+// writing.
+bool writable_in_place(int rename_error) {
+  switch (rename_error) {
+    case EBUSY:   // the target is a mount point: a file mounted on its own
+    case EXDEV:   // the target lies on another file system
+    case EPERM:   // a file system that moves no file over another
+    case ENOSYS:
+#if defined(ENOTSUP)
+    case ENOTSUP:
+#endif
+#if defined(EOPNOTSUPP) && EOPNOTSUPP != ENOTSUP
+    case EOPNOTSUPP:
+#endif
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Writes `size` bytes of `bytes` at `offset` of `fd`. False with errno on failure.
+bool write_all_at(int fd, const char* bytes, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t n = pwrite(fd, bytes, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+// Copies the file `from` into the file `to` in place, from its first byte,
+// and cuts `to` to the length of `from`. Room for the whole copy is asked for
+// first where the system can give it, so that a full disk or a size limit
+// leaves `to` as it was. The errno value of a failure, or 0.
+int copy_in_place(const std::string& from, const std::string& to) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  int error = 0;
+  struct stat st {};
+  int out = -1;
+  if (fstat(in, &st) != 0 ||
+      (out = open(to.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666)) < 0) {
+    error = errno;
+  }
+#if defined(__linux__)
+  // A file system that can not reserve room is written all the same.
+  if (error == 0 && st.st_size > 0 && fallocate(out, 0, 0, st.st_size) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+    error = errno;
+  }
+#endif
+  std::vector<char> block(1 << 16);
+  off_t at = 0;
+  while (error == 0) {
+    const ssize_t n = read(in, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    if (!write_all_at(out, block.data(), static_cast<std::size_t>(n), at)) error = errno;
+    at += n;
+  }
+  if (error == 0 && ftruncate(out, at) != 0) error = errno;
+  if (out >= 0 && close(out) != 0 && error == 0) error = errno;
+  close(in);
+  return error;
+}
+
+}  // namespace
+
+Placement replace_output(const OutputFile& output) {
+  Placement placement;
+  if (std::rename(output.temporary.c_str(), output.target.c_str()) == 0) {
+    placement.placed = true;
+    return placement;
+  }
+  placement.error = errno;
+  if (writable_in_place(placement.error)) {
+    placement.error = copy_in_place(output.temporary, output.target);
+    if (placement.error == 0) {
+      unlink(output.temporary.c_str());
+      placement.placed = true;
+      return placement;
+    }
+  }
+  // The output is whole in the temporary file: it stays, and the message
+  // names it.
+  struct stat st {};
+  placement.kept = stat(output.temporary.c_str(), &st) == 0;
+  return placement;
 }
 
 void leave_output_empty(const OutputFile& output) {
-  if (truncate(output.temporary.c_str(), 0) != 0 || !replace_output(output)) {
-    unlink(output.temporary.c_str());
+  if (truncate(output.temporary.c_str(), 0) == 0 &&
+      std::rename(output.temporary.c_str(), output.target.c_str()) == 0) {
+    return;
   }
+  if (writable_in_place(errno)) {
+    const int emptied = open(output.target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (emptied >= 0) close(emptied);
+  }
+  unlink(output.temporary.c_str());
 }
+
+void discard_output(const OutputFile& output) { unlink(output.temporary.c_str()); }
 
 bool is_open_on(std::FILE* stream, const char* name) {
   struct stat open_file {};

@@ -201,26 +201,47 @@ OutputFile open_output(const char* name) {
   return output;
 }
 
-bool replace_output(const OutputFile& output) {
-  const std::wstring from = file_path(output.temporary.c_str());
-  const std::wstring to = file_path(output.target.c_str());
-  // Another run replacing the same file at this moment, or a reader that
-  // holds it open for a moment (a virus scanner, an indexer), makes the move
-  // fail for a while: it is tried again for about two seconds.
+namespace {
+
+// Moves `from` over `to`. Another run replacing the same file at this
+// moment, or a reader that holds it open for a moment (a virus scanner, an
+// indexer), makes the move fail for a while: it is tried again for about two
+// seconds.
+bool move_over(const std::wstring& from, const std::wstring& to) {
   for (DWORD wait = 1;; wait *= 2) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
     const DWORD error = GetLastError();
     if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || wait > 1024) break;
     Sleep(wait);
   }
-  DeleteFileW(from.c_str());
   return false;
 }
 
+}  // namespace
+
+Placement replace_output(const OutputFile& output) {
+  Placement placement;
+  placement.placed = move_over(file_path(output.temporary.c_str()), file_path(output.target.c_str()));
+  // The system's reason is not an errno value; the complete output stays
+  // where it was written, and the message names it.
+  if (!placement.placed) {
+    placement.kept = GetFileAttributesW(file_path(output.temporary.c_str()).c_str()) !=
+                     INVALID_FILE_ATTRIBUTES;
+  }
+  return placement;
+}
+
 void leave_output_empty(const OutputFile& output) {
+  const std::wstring temporary = file_path(output.temporary.c_str());
   std::FILE* emptied = open_text_write(output.temporary.c_str());
   const bool empty = emptied != nullptr && std::fclose(emptied) == 0;
-  if (!empty || !replace_output(output)) DeleteFileW(file_path(output.temporary.c_str()).c_str());
+  if (!empty || !move_over(temporary, file_path(output.target.c_str()))) {
+    DeleteFileW(temporary.c_str());
+  }
+}
+
+void discard_output(const OutputFile& output) {
+  DeleteFileW(file_path(output.temporary.c_str()).c_str());
 }
 
 namespace {

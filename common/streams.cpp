@@ -88,9 +88,13 @@ void close_streams(Streams& streams, const std::string& closing_message,
   if (!streams.replacement.temporary.empty()) {
     const platform::OutputFile replacement = streams.replacement;
     streams.replacement.temporary.clear();
-    if (!platform::replace_output(replacement)) {
-      throw Error(
-          cut_message(message_capacity, "Can not write output file %s", streams.output_label));
+    const platform::Placement placement = platform::replace_output(replacement);
+    if (!placement.placed) {
+      std::string message = with_reason(
+          cut_message(message_capacity, "Can not write output file %s", streams.output_label),
+          placement.error);
+      if (placement.kept) message += "\nthe whole output is kept in " + replacement.temporary;
+      throw Error(message);
     }
   }
   if (streams.output_is_stdout || streams.stdout_is_output) return;

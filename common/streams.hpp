@@ -37,9 +37,11 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
                      std::size_t message_capacity);
 
 // Closes what `open_streams` opened, checking that the output was written
-// whole, moves a new output file into place, and prints `closing_message` on
-// standard output when the output went to a named file that is not standard
-// output itself. Raises Error ("Can not write output file ...").
+// whole, moves a new output file into place (platform::replace_output), and
+// prints `closing_message` on standard output when the output went to a
+// named file that is not standard output itself. Raises Error ("Can not
+// write output file ..."; where the new file could not be put in place, the
+// system's reason and the name of the new file, which keeps the output).
 void close_streams(Streams& streams, const std::string& closing_message,
                    std::size_t message_capacity);
 

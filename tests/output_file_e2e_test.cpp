@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "run_program.hpp"
+#include "skips.hpp"
 
 namespace {
 
@@ -383,6 +385,202 @@ TEST_P(OutputFile, ARunKilledHalfWayLeavesTheOlderOutputWhole) {
   ASSERT_EQ(left.size(), 1u) << r.out;
   EXPECT_EQ(left[0].substr(0, 13), ".out.txt.tmp-");
   EXPECT_EQ(left[0].size(), 19u);
+}
+
+// The words that run a command in a mount namespace of its own, where a test
+// may mount files that go with it; empty, with `why_not` set, where that
+// can not be (mounts need root).
+std::vector<std::string> own_mounts(std::string& why_not) {
+  if (geteuid() != 0) {
+    why_not = "mounting a file needs root";
+    return {};
+  }
+  const std::vector<std::string> prefix{"unshare", "-m"};
+  const e2e::RunResult probe =
+      e2e::run_program({"unshare", "-m", "mount", "--make-rprivate", "/"}, {});
+  if (probe.status != 0) {
+    why_not = "unshare -m can not make a mount namespace: " + probe.err.substr(0, 200);
+    return {};
+  }
+  return prefix;
+}
+
+// Whether `got` is `expected`, and where they part when not: outputs of
+// tens of kilobytes are not printed whole.
+testing::AssertionResult same_bytes(const std::string& got, const std::string& expected) {
+  if (got == expected) return testing::AssertionSuccess();
+  const auto at = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  return testing::AssertionFailure()
+         << got.size() << " bytes for " << expected.size() << ", the first difference at byte "
+         << (at.first - got.begin()) << ": \"" << got.substr(0, 80) << "\"...";
+}
+
+// `name` with its last six characters, the random letters of a temporary
+// file, made XXXXXX.
+std::string masked_temporary(const std::string& name) {
+  return name.size() > 6 ? name.substr(0, name.size() - 6) + "XXXXXX" : name;
+}
+
+// A file that refuses to be renamed over, as a file mounted on its own does
+// (a file mounted into a container), is written in place: the mounted file
+// gets the output and keeps its name. Where even that fails (the mounted
+// file lies on a full disk), the file mounted is left as it was and the
+// whole output is kept beside it, under the name the message gives. An error
+// in the table empties the mounted file as any output.
+TEST_P(OutputFile, AFileThatRefusesTheRenameIsWrittenInPlace) {
+  if (e2e::on_wine()) GTEST_SKIP() << "POSIX mounts";
+  const Program& p = GetParam();
+  std::string why_not;
+  const std::vector<std::string> prefix = own_mounts(why_not);
+  if (prefix.empty()) E2E_NEEDS(why_not);
+  const std::string table = p.table(2000);
+  const std::string expected = plain_output(p, table);
+  ASSERT_GT(expected.size(), 16384u);
+  enum Outcome { written, kept, emptied };
+  const struct {
+    const char* name;
+    const char* mount;  // shell commands that mount a file on out.txt
+    const char* input;
+    Outcome outcome;
+  } cases[] = {
+      {"a_mounted_file", "echo old >src.txt; mount --bind src.txt out.txt", "in.txt", written},
+      {"a_mounted_file_on_a_full_disk",
+       "mkdir disk; mount -t tmpfs -o size=8k tmpfs disk; echo old >disk/src.txt; "
+       "mount --bind disk/src.txt out.txt",
+       "in.txt", kept},
+      {"a_mounted_file_and_an_error", "echo old >src.txt; mount --bind src.txt out.txt", "folder",
+       emptied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), table);
+    e2e::write_file(f.path("out.txt"), "the mount point\n");
+    ASSERT_EQ(shell(p, f, "mkdir folder").status, 0);
+    // What the mounted file holds is copied out before the namespace, and a
+    // disk mounted in it, go.
+    const e2e::RunResult r =
+        shell(p, f,
+              std::string(c.mount) + " || exit 99\n\"$@\" $OPTIONS if=" + c.input +
+                  " of=out.txt; s=$?; cat out.txt >seen.txt; exit $s",
+              prefix);
+    EXPECT_EQ(e2e::read_file(f.path("out.txt")), "the mount point\n");
+    const std::vector<std::string> left = hidden(f);
+    switch (c.outcome) {
+      case written:
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, p.closing);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(same_bytes(e2e::mask_time(e2e::read_text_file(f.path("seen.txt"))), expected));
+        EXPECT_TRUE(same_bytes(e2e::read_file(f.path("src.txt")), e2e::read_file(f.path("seen.txt"))));
+        EXPECT_EQ(left, std::vector<std::string>{});
+        break;
+      case kept: {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(masked_temporary(left[0]), ".out.txt.tmp-XXXXXX");
+        std::string err = r.err;
+        const std::size_t at = err.find(left[0]);
+        if (at != std::string::npos) err.replace(at, left[0].size(), masked_temporary(left[0]));
+        EXPECT_EQ(err, error_text(p, "Can not write output file out.txt\nNo space left on "
+                                     "device\nthe whole output is kept in .out.txt.tmp-XXXXXX"));
+        EXPECT_TRUE(same_bytes(e2e::read_file(f.path("seen.txt")), "old\n"));
+        EXPECT_TRUE(same_bytes(e2e::mask_time(e2e::read_text_file(f.path(left[0]))), expected));
+        break;
+      }
+      case emptied:
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, error_text(p, "Can not read input file folder\nIs a directory"));
+        EXPECT_TRUE(same_bytes(e2e::read_file(f.path("src.txt")), ""));
+        EXPECT_EQ(left, std::vector<std::string>{});
+        break;
+    }
+  }
+}
+
+// plotpreview's picture is replaced whole as the outputs of the programs
+// are: a write that fails leaves the picture that stood there and nothing
+// beside it; a picture that refuses the rename is written in place, or kept
+// beside it under the name the message gives.
+TEST(PlotpreviewPicture, IsReplacedWholeOrWrittenInPlace) {
+  if (e2e::on_wine()) GTEST_SKIP() << "plotpreview is not run under wine";
+  Folder f;
+  e2e::write_file(f.path("in.txt"), point_table(2000));
+  e2e::RunRequest request;
+  request.cwd = f.dir;
+  std::vector<std::string> cmd = e2e::program_command("PLOTWRIGHT");
+  cmd.push_back("if=in.txt");
+  cmd.push_back("of=plot.scr");
+  ASSERT_EQ(e2e::run_program(cmd, request).status, 0);
+  std::vector<std::string> preview = e2e::program_command("PLOTPREVIEW");
+  preview.push_back("plot.scr");
+  preview.push_back("plot.svg");
+  ASSERT_EQ(e2e::run_program(preview, request).status, 0);
+  const std::string picture = e2e::read_file(f.path("plot.svg"));
+  ASSERT_GT(picture.size(), 16384u);
+  std::string why_not;
+  const std::vector<std::string> mounts = own_mounts(why_not);
+  enum Outcome { written, refused, kept };
+  const struct {
+    const char* name;
+    const char* before;  // shell commands before the run, in its shell
+    bool mounted;
+    Outcome outcome;
+  } cases[] = {
+      {"past_the_size_limit_of_files", "ulimit -f 16", false, refused},
+      {"a_mounted_file", "echo old >src.svg; mount --bind src.svg pic.svg", true, written},
+      {"a_mounted_file_on_a_full_disk",
+       "mkdir disk; mount -t tmpfs -o size=8k tmpfs disk; echo old >disk/src.svg; "
+       "mount --bind disk/src.svg pic.svg",
+       true, kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The mounted cases come last: without them the test ends here.
+    if (c.mounted && mounts.empty()) E2E_NEEDS(why_not);
+    Folder g;
+    std::filesystem::copy_file(f.path("plot.scr"), g.path("plot.scr"));
+    e2e::write_file(g.path("pic.svg"), "an older picture\n");
+    std::vector<std::string> run = c.mounted ? mounts : std::vector<std::string>{};
+    for (const std::string& word : {std::string("sh"), std::string("-c"),
+                                    std::string(c.before) +
+                                        " || exit 99\n\"$@\" plot.scr pic.svg; s=$?; "
+                                        "cat pic.svg >seen.svg; exit $s",
+                                    std::string("sh")}) {
+      run.push_back(word);
+    }
+    for (const std::string& word : e2e::program_command("PLOTPREVIEW")) run.push_back(word);
+    e2e::RunRequest in_g;
+    in_g.cwd = g.dir;
+    const e2e::RunResult r = e2e::run_program(run, in_g);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> left = hidden(g);
+    switch (c.outcome) {
+      case written:
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(same_bytes(e2e::read_file(g.path("src.svg")), picture));
+        EXPECT_EQ(left, std::vector<std::string>{});
+        break;
+      case refused:
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "plotpreview: can not write picture pic.svg\n");
+        EXPECT_TRUE(same_bytes(e2e::read_file(g.path("pic.svg")), "an older picture\n"));
+        EXPECT_EQ(left, std::vector<std::string>{});
+        break;
+      case kept: {
+        EXPECT_EQ(r.status, 2);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(r.err, "plotpreview: can not write picture pic.svg: No space left on device; "
+                         "the picture is kept in " +
+                             left[0] + "\n");
+        EXPECT_TRUE(same_bytes(e2e::read_file(g.path("seen.svg")), "old\n"));
+        EXPECT_TRUE(same_bytes(e2e::read_file(g.path(left[0])), picture));
+        break;
+      }
+    }
+  }
 }
 
 // Two runs writing one name at once, a large table and a small one, many

@@ -87,12 +87,37 @@ bool picture_is_script(const char* script, const char* picture) {
 #endif
 }
 
-bool write_file(const char* name, const std::string& text) {
+// Writes `text` to the file `name`, replacing an existing file whole: a
+// failed write leaves the picture that stood there (platform::open_output).
+// False when that fails, with what is known of why in `reason` (the system's
+// reason, and where the picture was kept instead); empty where nothing more
+// is known.
+bool write_file(const char* name, const std::string& text, std::string& reason) {
+#if defined(_WIN32)
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
   return !out.fail();
+#else
+  const platform::OutputFile output = platform::open_output(name);
+  if (output.file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), output.file) == text.size() &&
+                       std::fflush(output.file) == 0;
+  const bool closed = std::fclose(output.file) == 0;
+  if (output.temporary.empty()) return written && closed;
+  if (!written || !closed) {
+    platform::discard_output(output);
+    return false;
+  }
+  const platform::Placement placement = platform::replace_output(output);
+  if (placement.error != 0) reason = std::strerror(placement.error);
+  if (placement.kept) {
+    reason += std::string(reason.empty() ? "" : "; ") + "the picture is kept in " +
+              output.temporary;
+  }
+  return placement.placed;
+#endif
 }
 
 bool write_stdout(const std::string& text) {
@@ -146,9 +171,11 @@ int preview(int argc, char** argv) {
   }
 
   const std::string svg = script_preview::write_svg(reading);
-  const bool written = argc == 3 ? write_file(argv[2], svg) : write_stdout(svg);
+  reason.clear();
+  const bool written = argc == 3 ? write_file(argv[2], svg, reason) : write_stdout(svg);
   if (!written) {
-    print_error(std::string("can not write picture ") + (argc == 3 ? argv[2] : "stdout"));
+    print_error(std::string("can not write picture ") + (argc == 3 ? argv[2] : "stdout") +
+                (reason.empty() ? "" : ": " + reason));
     return exit_trouble;
   }
   return script_preview::reads_cleanly(reading) ? exit_clean : exit_anomalies;
