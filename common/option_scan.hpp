@@ -59,6 +59,10 @@ struct Program {
   std::size_t stream_message_capacity;             // messages naming a file are cut to capacity-1
   bool blank_line_after_error;                     // an empty line follows the error line
   bool waits_for_key;                              // an error waits for a key before the end
+  // After an error once the output is open, a named output replaced whole
+  // keeps what it held (true), or is left existing and empty (false), as a
+  // file written in place is.
+  bool error_keeps_output;
   const char* closing_message;                     // printf format with name and version
   std::string (*usage)(const Settings& settings);  // the usage text, with the settings given
   // What --help prints after the usage text of the defaults: what else the

@@ -59,6 +59,7 @@ common::Program<Taken> program(bool pass_on) {
           .stream_message_capacity = 24,
           .blank_line_after_error = false,
           .waits_for_key = false,
+          .error_keeps_output = false,
           .closing_message = "done %s %s\n",
           .usage = usage};
 }

@@ -91,7 +91,8 @@ int argument_of(const Program<Settings>& program, const std::vector<int>& taken_
 // ends the run instead: the error line and the usage text on standard error,
 // the key wait where the program has one and the environment does not switch
 // it off, exit status 1. A named output written beside itself is left empty
-// in its place (abandon_streams); nothing else is undone.
+// in its place, or as it was where the program keeps its output after an
+// error (abandon_streams); nothing else is undone.
 // When the work returns warnings (a vector of texts) or a Report, they go to
 // standard error as soon as it returns: the run still ends as it would have.
 template <class Settings, class Work>
@@ -152,7 +153,7 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
       throw Error("System memory is low");
     }
   } catch (const Error& error) {
-    abandon_streams(streams);
+    abandon_streams(streams, program.error_keeps_output);
     write_error(program.name, program.version, error.what(), program.blank_line_after_error,
                 error.usage ? *error.usage : program.usage(settings));
     if (program.waits_for_key && !key_wait_switched_off()) {

@@ -104,11 +104,15 @@ void close_streams(Streams& streams, const std::string& closing_message,
   }
 }
 
-void abandon_streams(Streams& streams) noexcept {
+void abandon_streams(Streams& streams, bool keep_output) noexcept {
   if (streams.replacement.temporary.empty()) return;
   if (streams.output != nullptr) std::fclose(streams.output);
   streams.output = nullptr;
-  platform::leave_output_empty(streams.replacement);
+  if (keep_output) {
+    platform::discard_output(streams.replacement);
+  } else {
+    platform::leave_output_empty(streams.replacement);
+  }
   streams.replacement.temporary.clear();
 }
 

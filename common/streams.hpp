@@ -46,9 +46,11 @@ void close_streams(Streams& streams, const std::string& closing_message,
                    std::size_t message_capacity);
 
 // After an error anywhere in the run: a named output written beside itself
-// is closed, emptied and moved into place, so that the named file exists and
-// is empty as one written in place is after an error before its first byte.
-// Nothing else is undone. Never fails; harmless when nothing was opened.
-void abandon_streams(Streams& streams) noexcept;
+// is closed and removed when `keep_output`, so that the named file keeps
+// what it held (and a new name is not created); otherwise it is emptied and
+// moved into place, so that the named file exists and is empty as one
+// written in place is after an error before its first byte. Nothing else is
+// undone. Never fails; harmless when nothing was opened.
+void abandon_streams(Streams& streams, bool keep_output) noexcept;
 
 }  // namespace common

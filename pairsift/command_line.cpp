@@ -53,6 +53,7 @@ const common::Program<ConvertSettings> the_program = {
     .stream_message_capacity = 256,
     .blank_line_after_error = false,
     .waits_for_key = false,
+    .error_keeps_output = false,
     .closing_message = "Table file was converted successfully\nThank you for using %s %s\n",
     .usage = usage,
     .help = help_text,

@@ -216,6 +216,7 @@ const common::Program<PlotSettings> the_program = {
     .stream_message_capacity = 1024,
     .blank_line_after_error = true,
     .waits_for_key = true,
+    .error_keeps_output = false,
     .closing_message = "Script was created successfully\nThank you for using %s %s\n",
     .usage = usage,
     .help = help_text,

@@ -126,6 +126,8 @@ const common::Program<SiftSettings> the_program = {
     .stream_message_capacity = 1024,
     .blank_line_after_error = false,
     .waits_for_key = false,
+    // A failed conversion does not cost the last good one.
+    .error_keeps_output = true,
     .closing_message = "Table file was converted successfully\nThank you for using %s %s\n",
     .usage = usage,
     .help = help_text,

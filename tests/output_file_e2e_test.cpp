@@ -583,6 +583,92 @@ TEST(PlotpreviewPicture, IsReplacedWholeOrWrittenInPlace) {
   }
 }
 
+// tablesift is new, and a failed conversion should not cost the last good
+// one: after an error once the output is open (a row that is not a number, a
+// read error, a write error past the size limit of files), a named output
+// that is replaced whole keeps what it held, a new name is not created, and
+// nothing is left beside. A file written in place (here one of two links) is
+// emptied when it is opened, as an ordinary open for writing does it.
+TEST(TablesiftOutput, AFailedRunLeavesTheOutputAsItWas) {
+  Folder probe;
+  const std::vector<std::string> tablesift = e2e::program_command("TABLESIFT");
+  e2e::RunRequest in_probe;
+  in_probe.cwd = probe.dir;
+  const std::string usage = e2e::run_program(tablesift, in_probe).err;
+  const std::string first = "tablesift v0.01 error: No input file\n";
+  ASSERT_EQ(usage.compare(0, first.size(), first), 0) << usage;
+  std::string big;
+  for (int i = 0; i < 4000; ++i) big += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+  std::string why_not;
+  const std::vector<std::string> mounts = e2e::on_wine() ? std::vector<std::string>{}
+                                                         : own_mounts(why_not);
+  const struct {
+    const char* name;
+    const char* setup;   // shell commands before the run, in its shell
+    const char* input;
+    const char* output;
+    const char* message;
+    const char* file;    // the file looked at afterwards; what it holds:
+    const char* holds;   // nullptr: it does not exist
+    bool posix_only;
+    bool mounted;
+  } cases[] = {
+      {"a_row_that_is_not_a_number", "echo old >out.txt", "footer.txt", "out.txt",
+       "Line 3, column 1: `--` is not a number", "out.txt", "old\n", false, false},
+      {"a_new_name_is_not_created", ":", "footer.txt", "new.txt",
+       "Line 3, column 1: `--` is not a number", "new.txt", nullptr, false, false},
+      {"a_read_error", "echo old >out.txt", "folder", "out.txt",
+       "Can not read input file folder\nIs a directory", "out.txt", "old\n", true, false},
+      {"through_a_link", "mkdir sub; echo old >sub/real.txt; ln -s sub/real.txt out.txt",
+       "footer.txt", "out.txt", "Line 3, column 1: `--` is not a number", "sub/real.txt", "old\n",
+       true, false},
+      {"past_the_size_limit_of_files", "echo old >out.txt; ulimit -f 8", "big.txt", "out.txt",
+       "Can not write output file out.txt", "out.txt", "old\n", true, false},
+      {"a_file_of_two_links_is_written_in_place", "echo old >out.txt; ln out.txt other.txt",
+       "footer.txt", "out.txt", "Line 3, column 1: `--` is not a number", "other.txt", "", true,
+       false},
+      {"a_mounted_file", "echo old >src.txt; mount --bind src.txt out.txt || exit 99",
+       "footer.txt", "out.txt", "Line 3, column 1: `--` is not a number", "src.txt", "old\n",
+       true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.posix_only && e2e::on_wine()) continue;
+    // The mounted case comes last: without it the test ends here.
+    if (c.mounted && mounts.empty()) E2E_NEEDS(why_not);
+    Folder f;
+    e2e::write_file(f.path("footer.txt"), "1 2\n3 4\n-- end --\n");
+    e2e::write_file(f.path("big.txt"), big);
+    e2e::write_file(f.path("out.txt"), "the mount point\n");
+    std::filesystem::create_directory(f.path("folder"));
+    std::vector<std::string> cmd = c.mounted ? mounts : std::vector<std::string>{};
+    for (const std::string& word :
+         {std::string("sh"), std::string("-c"),
+          std::string("rm out.txt; ") + c.setup + "\n\"$@\" if=" + c.input + " of=" + c.output,
+          std::string("sh")}) {
+      cmd.push_back(word);
+    }
+    if (c.mounted) cmd[4] = std::string(c.setup) + "\n\"$@\" if=" + c.input + " of=" + c.output;
+    for (const std::string& word : tablesift) cmd.push_back(word);
+    e2e::RunRequest request;
+    request.cwd = f.dir;
+    const e2e::RunResult r = e2e::run_program(cmd, request);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    // The report of the rows read comes before a write error found at the end.
+    const std::size_t error_line = r.err.find("tablesift v0.01 error: ");
+    EXPECT_EQ(r.err.substr(error_line == std::string::npos ? 0 : error_line),
+              "tablesift v0.01 error: " + std::string(c.message) + "\n" +
+                  usage.substr(first.size()));
+    if (c.holds == nullptr) {
+      EXPECT_FALSE(e2e::file_exists(f.path(c.file)));
+    } else {
+      EXPECT_EQ(e2e::read_file(f.path(c.file)), c.holds);
+    }
+    EXPECT_EQ(hidden(f), std::vector<std::string>{});
+  }
+}
+
 // Two runs writing one name at once, a large table and a small one, many
 // times over: the output is always one of the two whole outputs.
 TEST_P(OutputFile, TwoRunsAtOnceLeaveOneWholeOutput) {
