@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "messages.hpp"
+#include "utf8.hpp"
+
 namespace {
 
 // The settings of a small program whose rows record what they were given.
@@ -124,3 +127,75 @@ TEST(CutMessage, KeepsCapacityLessOne) {
 }
 
 }  // namespace
+
+// A message is cut on a whole UTF-8 character first and made printable then,
+// so that an escape is never cut and no lone lead byte ends it.
+TEST(CutMessage, CutsOnAWholeCharacterAndThenEscapes) {
+  const struct {
+    std::size_t capacity;
+    std::string value;
+    std::string message;
+  } cases[] = {
+      {9, "ab\xC3\xA9", "File ab"},            // 8 bytes end on the lead byte: the é goes whole
+      {10, "ab\xC3\xA9", "File ab\xC3\xA9"},   // room for the é
+      {9, "ab\xE9zz", "File ab"},               // a lone lead byte at the cut's end goes
+      {10, "ab\xE9zz", "File ab\xE9z"},         // not UTF-8, and not at the end: kept
+      {9, "ab\xA9\xA9", "File ab\xA9"},         // continuation bytes without a lead stay
+      {10, "a\x01\x02\x03", "File a\\x01\\x02\\x03"},  // cut to 9 bytes, then each escaped
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(common::cut_message(c.capacity, "File %s gone", c.value), c.message)
+        << c.capacity << " " << c.value;
+  }
+}
+
+// Where utf8_cut ends a text of more than `most` bytes: never inside a
+// well-formed character, and only an incomplete sequence at the end goes.
+TEST(Utf8Cut, EndsOnAWholeCharacter) {
+  const struct {
+    std::string text;
+    std::size_t most;
+    std::size_t cut;
+  } cases[] = {
+      {"abc", 5, 3},
+      {"abcdef", 3, 3},
+      {"a\xC3\xA9z", 2, 1},
+      {"a\xC3\xA9z", 3, 3},
+      {"a\xE2\x82\xACz", 2, 1},
+      {"a\xE2\x82\xACz", 3, 1},
+      {"a\xE2\x82\xACz", 4, 4},
+      {"a\xF0\x9F\x98\x80z", 4, 1},
+      {"a\xF0\x9F\x98\x80z", 5, 5},
+      {"a\xE0\x80\x80z", 3, 3},  // E0 80 is no sequence (overlong): cut where it stands
+      {"a\xED\xA0\x80z", 3, 3},  // ED A0 is a surrogate: no sequence
+      {"a\xF5\x80\x80z", 2, 2},  // F5 leads no sequence
+      {"a\xC0\x80z", 2, 2},      // nor C0
+      {"\xC3\xA9", 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(common::utf8_cut(c.text, c.most), c.cut) << c.text << " at " << c.most;
+  }
+}
+
+// The bytes that printable escapes: C0 controls, DEL, C1 controls in UTF-8
+// and the bytes of the C1 range outside a UTF-8 character; letters of every
+// length, and bytes above the C1 range that are not UTF-8, stay.
+TEST(Printable, EscapesControlsAndNothingElse) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x1B[31m", "\\x1B[31m"},
+      {"tab\there\r\n", "tab\\x09here\\x0D\\x0A"},
+      {"\x7F", "\\x7F"},
+      {"\xC2\x80\xC2\x9B\xC2\x9F", "\\xC2\\x80\\xC2\\x9B\\xC2\\x9F"},
+      {"\xC2\xA0\xC2\xA9", "\xC2\xA0\xC2\xA9"},  // U+00A0 and U+00A9 are no controls
+      {"\x80\x9B\x9F", "\\x80\\x9B\\x9F"},
+      {"\xA0\xE9\xFF", "\xA0\xE9\xFF"},
+      {"\xC4\x80\xE2\x80\x9B\xF0\x9F\x98\x80", "\xC4\x80\xE2\x80\x9B\xF0\x9F\x98\x80"},
+      {"\xC2", "\xC2"},  // a lone lead byte: no control
+  };
+  for (const auto& c : cases) EXPECT_EQ(common::printable(c.text), c.shown) << c.text;
+}

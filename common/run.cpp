@@ -30,7 +30,7 @@ void print_checked(const std::string& text) {
 }
 
 std::string closing_beside(const std::string& output_name, const std::string& closing) {
-  return "Written to " + output_name + "\n" + closing;
+  return "Written to " + printable(output_name) + "\n" + closing;
 }
 
 void write_report(const char* name, const char* version, const Report& report) {

@@ -46,4 +46,31 @@ inline char32_t utf8_code(std::string_view text, std::size_t length) {
   return code;
 }
 
+// The length of `text` cut to at most `most` bytes where an incomplete
+// UTF-8 sequence would end it: a lead byte with fewer of its continuation
+// bytes than it asks for is left out with them, so that a cut UTF-8 text
+// ends on a whole character. Other bytes, of a text that is not UTF-8, are
+// cut where they stand; only the one incomplete sequence at the end goes.
+inline std::size_t utf8_cut(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return text.size();
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t back = 1; back <= 3 && back <= most; ++back) {
+    const std::size_t start = most - back;
+    const unsigned char lead = byte(start);
+    if (lead >= 0x80 && lead <= 0xbf) continue;  // a continuation byte: its lead is further back
+    if (lead < 0xc2 || lead > 0xf4) return most;  // ASCII, or no lead byte of UTF-8
+    const std::size_t wants = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    if (wants <= back) return most;  // whole
+    // A second byte outside what the lead allows makes no sequence at all.
+    if (back >= 2) {
+      const unsigned char second = byte(start + 1);
+      const unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+      const unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+      if (second < low || second > high) return most;
+    }
+    return start;
+  }
+  return most;
+}
+
 }  // namespace common

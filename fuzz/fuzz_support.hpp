@@ -109,9 +109,18 @@ MemoryRun run_in_memory(std::string& table, Work work) {
   return run;
 }
 
-// Checks an error's message: one text, at most `capacity` - 1 characters.
+// Checks an error's message: one text, at most `capacity` - 1 bytes before
+// its control bytes were written as \xHH (an escape counts one byte), and no
+// control byte left raw but the line ends between its lines.
 inline void check_message(const std::string& message, std::size_t capacity) {
-  check(!message.empty() && message.size() <= capacity - 1, "message empty or not cut", message);
+  check(!message.empty(), "an empty message", message);
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < message.size(); ++i, ++bytes) {
+    const auto b = static_cast<unsigned char>(message[i]);
+    check((b >= 0x20 || b == '\n') && b != 0x7f, "a raw control byte in a message", message);
+    if (message.compare(i, 2, "\\x") == 0 && i + 3 < message.size()) i += 3;
+  }
+  check(bytes <= capacity - 1, "a message not cut", message);
 }
 
 }  // namespace fuzz_support

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "messages.hpp"
 #include "pairsift/command_line.hpp"
 #include "plotwright/command_line.hpp"
 
@@ -84,7 +85,11 @@ void scan(const common::Program<Settings>& program, std::vector<std::string>& wo
     check(e.usage.has_value() && starts_with(*e.usage, "Usage: "),
           "a refused argument without its usage text");
     if (starts_with(message, "Unknown option ")) {
-      check(inside_an_argument(words, message.substr(15)), "unknown option from nowhere", message);
+      // Cut on a whole character and then made printable: a part of an
+      // argument as the messages show it.
+      std::vector<std::string> shown;
+      for (const std::string& word : words) shown.push_back(common::printable(word));
+      check(inside_an_argument(shown, message.substr(15)), "unknown option from nowhere", message);
     }
     return;
   }

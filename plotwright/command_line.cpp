@@ -7,6 +7,7 @@
 #include "error.hpp"
 #include "messages.hpp"
 #include "number_format.hpp"
+#include "utf8.hpp"
 
 namespace plotwright {
 
@@ -37,7 +38,8 @@ bool shows_as_height(double v) {
 std::string axis_name(const char* text, const char* message) {
   std::string name(text);
   require(name.find_first_of("\r\n") == std::string::npos, message);
-  if (name.size() > label_capacity - 1) name.resize(label_capacity - 1);
+  // Cut on a whole character: no script holds a lone lead byte.
+  name.resize(common::utf8_cut(name, label_capacity - 1));
   return name;
 }
 

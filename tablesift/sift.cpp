@@ -372,7 +372,7 @@ class Sifter {
   std::vector<std::string> finish(Encoding encoding) {
     for (const Column* c : {&x_, &y_}) {
       if (!c->index) {
-        throw common::Error(std::string(c == &x_ ? "x" : "y") + "=" + c->given +
+        throw common::Error(std::string(c == &x_ ? "x" : "y") + "=" + common::printable(c->given) +
                             " names no column: no header line holds the title `" +
                             shown(c->given) + "`");
       }
@@ -429,9 +429,11 @@ class Sifter {
 
   std::string no_rows() const {
     std::string text = "No row of numbers in ";
-    text += x_.index ? "column " + std::to_string(*x_.index + 1) : "`" + x_.given + "`";
+    text += x_.index ? "column " + std::to_string(*x_.index + 1)
+                     : "`" + common::printable(x_.given) + "`";
     text += " and ";
-    text += y_.index ? "column " + std::to_string(*y_.index + 1) : "`" + y_.given + "`";
+    text += y_.index ? "column " + std::to_string(*y_.index + 1)
+                     : "`" + common::printable(y_.given) + "`";
     if (first_content_ == 0) return text + ": the input holds only comments and blank lines";
     return text + "; the first line that is not a comment, line " +
            std::to_string(first_content_) + ", holds `" + first_text_ + "`";

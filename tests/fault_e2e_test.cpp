@@ -730,6 +730,150 @@ TEST(FaultsPlotwright, AnAxisNameOfAMegabyteIsCut) {
   EXPECT_EQ(plain_output(plotwright, table, {"xl=" + name}), expected);
 }
 
+// The place of the first byte of `text` that a terminal takes as a control,
+// other than a line end: C0, DEL, a C1 control in UTF-8 or a lone byte of
+// the C1 range; npos for none.
+std::size_t raw_control(const std::string& text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool c1_in_utf8 = byte(i) == 0xC2 && i + 1 < text.size() && byte(i + 1) >= 0x80 &&
+                            byte(i + 1) <= 0x9F;
+    const bool c1_byte = byte(i) >= 0x80 && byte(i) <= 0x9F && (i == 0 || byte(i - 1) < 0xC2);
+    if ((byte(i) < 0x20 && byte(i) != '\n') || byte(i) == 0x7F || c1_in_utf8 || c1_byte) return i;
+  }
+  return std::string::npos;
+}
+
+// Control bytes in what the user gave never reach the terminal raw: in every
+// message of the four programs, names and other texts show each C0 control,
+// DEL, C1 control (U+0080 to U+009F, both bytes of its UTF-8 form) and lone
+// byte 0x80 to 0x9F as \xHH. A long value is cut as the message buffer says
+// first, on a whole UTF-8 character, and escaped then.
+TEST(NamesInMessages, ShowControlBytesAsHex) {
+  const std::string esc = "\x1B[31m";
+  const std::string csi_utf8 = "\xC2\x9B" "1m";  // U+009B, the C1 form of ESC [
+  const std::string csi_byte = "\x9B" "1m";
+  const std::string e_acute = "\xC3\xA9";
+  struct Case {
+    const char* name;
+    const char* variable;  // the program
+    std::vector<std::string> args;
+    const char* setup;    // shell commands in the run's folder first
+    std::string err;      // what standard error begins with
+    std::string out;      // standard output
+    bool posix_only;      // names that Windows does not take
+    int status = 1;
+  };
+  const Case cases[] = {
+      {"plotwright_input", "PLOTWRIGHT", {"if=a" + esc}, ":",
+       "plotwright v0.09 error: Input file a\\x1B[31m does not exist\n", "", true},
+      {"plotwright_unknown_option_c1_in_utf8", "PLOTWRIGHT", {"z" + csi_utf8}, ":",
+       "plotwright v0.09 error: Unknown option z\\xC2\\x9B1m\n", "", false},
+      {"plotwright_unknown_option_c1_byte", "PLOTWRIGHT", {"z" + csi_byte}, ":",
+       "plotwright v0.09 error: Unknown option z\\x9B1m\n", "", true},
+      {"plotwright_letters_are_no_controls", "PLOTWRIGHT", {"z" + e_acute + "\xC4\x80"}, ":",
+       "plotwright v0.09 error: Unknown option z" + e_acute + "\xC4\x80\n", "", false},
+      {"plotwright_output", "PLOTWRIGHT", {"if=in.txt", "of=no/b\x07.scr"}, ":",
+       "plotwright v0.09 error: Can not create output file no/b\\x07.scr\n", "", true},
+      {"plotwright_read_error", "PLOTWRIGHT", {"if=dir\x01"}, "mkdir \"$(printf 'dir\\001')\"",
+       "plotwright v0.09 error: Can not read input file dir\\x01\nIs a directory\n", "", true},
+      {"plotwright_output_is_the_input", "PLOTWRIGHT", {"if=t\x02.txt", "of=t\x02.txt"},
+       "cp in.txt \"$(printf 't\\002.txt')\"",
+       "plotwright v0.09 error: Output file t\\x02.txt is the input file\n", "", true},
+      {"plotwright_a_dropped_table", "PLOTWRIGHT", {"t\x1B.txt"},
+       "cp in.txt \"$(printf 't\\033.txt')\"", "",
+       "Written to t\\x1B.scr\nScript was created successfully\n"
+       "Thank you for using plotwright v0.09\n",
+       true, 0},
+      // 15 bytes of "Unknown option ", 1007 of x: the cut at 1023 would split the é.
+      {"plotwright_cut_on_a_whole_character", "PLOTWRIGHT",
+       {std::string(1007, 'x') + e_acute + "yy"}, ":",
+       "plotwright v0.09 error: Unknown option " + std::string(1007, 'x') + "\n", "", false},
+      {"plotwright_cut_before_the_escape", "PLOTWRIGHT", {"z" + std::string(2000, '\x01')}, ":",
+       [] {
+         std::string e = "plotwright v0.09 error: Unknown option z";
+         for (int i = 0; i < 1007; ++i) e += "\\x01";
+         return e + "\n";
+       }(),
+       "", false},
+      {"pairsift_input", "PAIRSIFT", {"if=a" + esc}, ":",
+       "pairsift v0.01 error: Input file a\\x1B[31m does not exist\n", "", true},
+      {"pairsift_cut_before_the_escape", "PAIRSIFT", {"z" + std::string(300, '\x7F')}, ":",
+       [] {
+         std::string e = "pairsift v0.01 error: Unknown option z";
+         for (int i = 0; i < 111; ++i) e += "\\x7F";
+         return e + "\n";
+       }(),
+       "", false},
+      {"tablesift_input", "TABLESIFT", {"if=a" + esc}, ":",
+       "tablesift v0.01 error: Input file a\\x1B[31m does not exist\n", "", true},
+      {"tablesift_column_title", "TABLESIFT", {"if=in.txt", "x=a\x01" + csi_utf8}, ":",
+       "tablesift v0.01 error: x=a\\x01\\xC2\\x9B1m names no column: no header line holds the "
+       "title `a\\x01\\xC2\\x9B1m`\n",
+       "", false},
+      {"plotpreview_script", "PLOTPREVIEW", {"s" + esc + ".scr"}, ":",
+       "plotpreview: can not read script s\\x1B[31m.scr: No such file or directory\n", "", true,
+       2},
+      {"plotpreview_report", "PLOTPREVIEW", {"s\x1B.scr", "p.svg"}, ": >\"$(printf 's\\033.scr')\"",
+       "s\\x1B.scr: line 1, byte 0: the script is empty and draws nothing\n", "", true, 1},
+      {"plotpreview_picture", "PLOTPREVIEW", {"ok.scr", "no/p\x07.svg"}, "printf 'osnap off ' >ok.scr",
+       "plotpreview: can not write picture no/p\\x07.svg\n", "", true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool preview = std::string(c.variable) == "PLOTPREVIEW";
+    if ((c.posix_only || preview) && e2e::on_wine()) continue;
+    Folder f;
+    e2e::write_file(f.path("in.txt"), "1 2\n3 4\n");
+    const e2e::RunResult r =
+        run(shell(std::string(c.setup) + " || exit 99\nexec \"$@\"",
+                  e2e::program_command(c.variable)),
+            f, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err.substr(0, 300);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    for (const std::string* text : {&r.out, &r.err}) {
+      const std::size_t at = raw_control(*text);
+      EXPECT_EQ(at, std::string::npos) << "a raw control byte at byte " << at << " of \""
+                                       << text->substr(0, 200) << "\"";
+    }
+  }
+}
+
+// An axis name cut at 1023 bytes is cut on a whole UTF-8 character, so that
+// the script holds no lone lead byte; of a name that is not UTF-8 only an
+// incomplete sequence at the cut's end goes.
+TEST(FaultsPlotwright, AnAxisNameIsCutOnAWholeCharacter) {
+  const std::string table = point_table(3);
+  const std::string e_acute = "\xC3\xA9";
+  const struct {
+    const char* name;
+    std::string given;
+    std::string written;
+  } cases[] = {
+      {"a_two_byte_character_at_the_cut", std::string(1022, 'n') + e_acute + "zz",
+       std::string(1022, 'n')},
+      {"a_four_byte_character_at_the_cut", std::string(1021, 'n') + "\xF0\x9F\x98\x80" + "zz",
+       std::string(1021, 'n')},
+      {"a_character_that_ends_at_the_cut", std::string(1021, 'n') + e_acute + "zz",
+       std::string(1021, 'n') + e_acute},
+      {"latin_1_a_lone_lead_byte_at_the_cut", std::string(1022, 'n') + "\xE9zz",
+       std::string(1022, 'n')},
+      {"latin_1_only_the_last_incomplete_sequence", std::string(1021, 'n') + "\xE9\xE9zz",
+       std::string(1021, 'n') + "\xE9"},
+      {"latin_1_continuation_bytes_stay", std::string(1021, 'n') + "\xA9\xA9zz",
+       std::string(1021, 'n') + "\xA9\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Windows takes its arguments as UTF-8 text: the names that are not are no arguments there.
+    if (e2e::on_wine() && std::string(c.name).starts_with("latin_1")) continue;
+    const std::string script = plain_output(plotwright, table, {"xl=" + c.given});
+    EXPECT_NE(script.find(" j ml w 0 " + c.written + "\n\n"), std::string::npos)
+        << script.substr(0, 200);
+  }
+}
+
 // A data line of 100 MB is one line: its first token is x, and the suffix at
 // its very end still scales y. The line after it is converted as usual.
 TEST(FaultsPairsift, ALineOf100MegabytesIsOnePoint) {

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "messages.hpp"
 #include "platform.hpp"
 #include "request_words.hpp"
 #include "script_reader.hpp"
@@ -42,6 +43,7 @@ constexpr std::string_view usage_text =
     "or file error.\n"
     "--help or -h (and on Windows /?) prints this text, --version the name and version.\n";
 
+// `message`, whose names the caller made printable, as plotpreview's error line.
 void print_error(const std::string& message) {
   std::fprintf(stderr, "plotpreview: %s\n", message.c_str());
 }
@@ -114,7 +116,7 @@ bool write_file(const char* name, const std::string& text, std::string& reason) 
   if (placement.error != 0) reason = std::strerror(placement.error);
   if (placement.kept) {
     reason += std::string(reason.empty() ? "" : "; ") + "the picture is kept in " +
-              output.temporary;
+              common::printable(output.temporary);
   }
   return placement.placed;
 #endif
@@ -143,12 +145,12 @@ int preview(int argc, char** argv) {
   std::string script;
   std::string reason;
   if (!read_file(script_name, script, reason)) {
-    print_error(std::string("can not read script ") + script_name + ": " + reason);
+    print_error("can not read script " + common::printable(script_name) + ": " + reason);
     return exit_trouble;
   }
   const char* picture_name = argc == 3 ? argv[2] : nullptr;
   if (picture_is_script(script_name, picture_name)) {
-    print_error(std::string("picture ") + (picture_name ? picture_name : "stdout") +
+    print_error("picture " + common::printable(picture_name ? picture_name : "stdout") +
                 " is the script itself");
     return exit_trouble;
   }
@@ -166,15 +168,16 @@ int preview(int argc, char** argv) {
   }
   std::stable_sort(report.begin(), report.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::string shown_name = common::printable(script_name);
   for (const auto& [offset, line] : report) {
-    std::fprintf(stderr, "%s: %s\n", script_name, line.c_str());
+    std::fprintf(stderr, "%s: %s\n", shown_name.c_str(), line.c_str());
   }
 
   const std::string svg = script_preview::write_svg(reading);
   reason.clear();
   const bool written = argc == 3 ? write_file(argv[2], svg, reason) : write_stdout(svg);
   if (!written) {
-    print_error(std::string("can not write picture ") + (argc == 3 ? argv[2] : "stdout") +
+    print_error("can not write picture " + common::printable(argc == 3 ? argv[2] : "stdout") +
                 (reason.empty() ? "" : ": " + reason));
     return exit_trouble;
   }

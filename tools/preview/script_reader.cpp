@@ -6,6 +6,8 @@
 #include <optional>
 #include <system_error>
 
+#include "utf8.hpp"
+
 namespace script_preview {
 namespace {
 
@@ -119,21 +121,38 @@ bool holds_non_finite(std::string_view text) {
   return holds_letters(text, "inf") || holds_letters(text, "nan");
 }
 
-// The input as it appears in a message: quoted, control bytes escaped, long
-// inputs cut.
+// The input as it appears in a message: quoted, control bytes escaped (those
+// of ASCII, DEL and the C1 controls, as common::printable has them), long
+// inputs cut on a whole character.
 std::string quoted(std::string_view text, std::size_t room = quoted_room) {
   static constexpr char digits[] = "0123456789abcdef";
   std::string out = "\"";
-  const std::string_view shown = text.substr(0, room);
-  for (const char c : shown) {
+  const std::string_view shown = text.substr(0, common::utf8_cut(text, room));
+  const auto escape = [&out](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    out += "\\x";
+    out += digits[byte >> 4];
+    out += digits[byte & 0xf];
+  };
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const char c = shown[i];
+    const auto byte = static_cast<unsigned char>(c);
+    const std::size_t length = common::utf8_length(shown.substr(i));
+    if (length >= 2) {
+      const bool control = common::utf8_code(shown.substr(i), length) <= 0x9f;
+      for (std::size_t k = 0; k < length; ++k) {
+        if (control) {
+          escape(shown[i + k]);
+        } else {
+          out += shown[i + k];
+        }
+      }
+      i += length - 1;
+    } else if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (byte < 0x20 || byte == 0x7f) {
-      out += "\\x";
-      out += digits[byte >> 4];
-      out += digits[byte & 0xf];
+    } else if (byte < 0x20 || byte == 0x7f || (byte >= 0x80 && byte <= 0x9f)) {
+      escape(c);
     } else {
       out += c;
     }
