@@ -88,6 +88,18 @@ std::optional<TableSource> chunk_source(const common::Input& in, std::uint64_t r
   return source;
 }
 
+// The size of the input that `in` reads, from where its reading began: for a
+// regular file its size less the bytes before that place (standard input in
+// a file of which the shell's `read` took a line first); none for a pipe.
+std::optional<std::uint64_t> input_size(const common::Input& in) {
+  const auto read = in.before_buffer + static_cast<std::uint64_t>(in.end - in.buffer.data());
+  if (in.file == nullptr) return read;
+  const std::optional<std::uint64_t> size = platform::read_size(in.file);
+  const std::optional<std::uint64_t> at = platform::stream_position(in.file);
+  if (!size || !at || read > *at || *at - read > *size) return std::nullopt;
+  return *size - (*at - read);
+}
+
 }  // namespace
 
 PointTable read_points(common::Input& in, const ReadOptions& options) {
@@ -95,10 +107,7 @@ PointTable read_points(common::Input& in, const ReadOptions& options) {
   TableEnd& end = table.end;
   TableScan s;
   s.max_points = options.max_points;
-  s.end.input_size =
-      in.file != nullptr
-          ? platform::read_size(in.file)
-          : std::optional(in.before_buffer + static_cast<std::uint64_t>(in.end - in.buffer.data()));
+  s.end.input_size = input_size(in);
   s.end.any_character = in.next != in.end || common::refill(in);
   std::optional<PlotWindow> bounds;
   std::optional<TableSource> source = chunk_source(in, options.reread_size);

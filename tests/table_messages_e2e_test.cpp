@@ -3,6 +3,7 @@
 // and small ones written here, with the exact standard error and status.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,50 @@ TEST(PlotwrightPipes, AWarningWithoutTheSizeOfTheInput) {
                            "partner; 2 points were read"));
   EXPECT_EQ(r.out, closing);
   EXPECT_EQ(r.status, 0);
+}
+
+// Standard input in a file of which the shell took a line first: lines,
+// columns and the bytes left unread count from where plotwright began to
+// read, for a table held whole and for one read in chunks (4 MiB or more).
+TEST(PlotwrightStandardInput, CountsFromWhereReadingBegan) {
+  if (e2e::on_wine()) GTEST_SKIP() << "the byte counts are not known on Windows";
+  std::string chunked = "title\n";
+  for (int i = 0; i < 500000; ++i) chunked += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+  const std::uint64_t rest = chunked.size() - 6;
+  chunked += "end\n";
+  const struct {
+    const char* name;
+    std::string table;
+    const char* script;  // run by sh, the program's command as "$@"
+    std::string err;
+  } cases[] = {
+      {"a_line_taken_by_the_shell", "title\n0 0\n1 1\nend\n",
+       "{ read -r h; \"$@\" if=stdin of=plot.scr; } <t.txt",
+       warning("the table ends at line 3, column 1: `end` is not a number; 2 points were read; "
+               "4 of 12 bytes of the input were left unread")},
+      {"the_same_file_named", "0 0\n1 1\nend\n", "\"$@\" if=t.txt of=plot.scr",
+       warning("the table ends at line 3, column 1: `end` is not a number; 2 points were read; "
+               "4 of 12 bytes of the input were left unread")},
+      {"standard_input_from_its_start", "0 0\n1 1\nend\n", "\"$@\" if=stdin of=plot.scr <t.txt",
+       warning("the table ends at line 3, column 1: `end` is not a number; 2 points were read; "
+               "4 of 12 bytes of the input were left unread")},
+      {"read_in_chunks", chunked, "{ read -r h; \"$@\" if=stdin of=plot.scr; } <t.txt",
+       warning("the table ends at line 500001, column 1: `end` is not a number; 500000 points "
+               "were read; 4 of " +
+               std::to_string(rest + 4) + " bytes of the input were left unread")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::RunRequest request;
+    request.cwd = e2e::make_temp_dir();
+    e2e::write_file(request.cwd + "/t.txt", c.table);
+    std::vector<std::string> cmd{"sh", "-c", c.script, "sh"};
+    for (const std::string& word : e2e::program_command("PLOTWRIGHT")) cmd.push_back(word);
+    const e2e::RunResult r = e2e::run_program(cmd, request);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, closing);
+    EXPECT_EQ(r.status, 0);
+  }
 }
 
 // The kept tables are what gnuplot and numpy write: made again where both
