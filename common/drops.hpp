@@ -11,9 +11,12 @@ namespace common {
 
 // The arguments with every drop made an `if=` argument at its place, so that
 // of two tables the leftmost is read, as of two if=. A drop is an argument
-// with no '=' that names an existing file (not a folder), decided before any
-// option row is tried: a file named data.txt is not the option da, and help
-// is the option h unless a file of that name exists.
+// that names an existing file (not a folder) and either holds no '=' or is an
+// absolute path (platform::is_absolute_path), as a dropped file always is:
+// /home/ann/run=3/t.txt is a drop whatever its folders are called. It is
+// decided before any option row is tried: a file named data.txt is not the
+// option da, and help is the option h unless a file of that name exists; a
+// relative w/x=5 stays the option w, whatever files exist.
 struct CommandLine {
   std::vector<std::string> texts;  // the arguments, argument 0 included
   std::vector<bool> dropped;       // for each argument: made from a drop

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,13 @@ struct Folder {
     mkdir(path.c_str(), 0755);
     std::fclose(std::fopen((path + "/data.txt").c_str(), "w"));
     std::fclose(std::fopen((path + "/help").c_str(), "w"));
+    std::fclose(std::fopen((path + "/a=b.txt").c_str(), "w"));
     mkdir((path + "/folder").c_str(), 0755);
   }
   ~Folder() {
     std::remove((path + "/data.txt").c_str());
     std::remove((path + "/help").c_str());
+    std::remove((path + "/a=b.txt").c_str());
     rmdir((path + "/folder").c_str());
     rmdir(path.c_str());
   }
@@ -73,16 +76,24 @@ TEST(TakeDrops, AnExistingFileWithoutEqualsSignBecomesTheInput) {
       {{"prog", f.path + "/missing.txt", folder, "help", "da", ""},
        {"prog", f.path + "/missing.txt", folder, "help", "da", ""},
        {false, false, false, false, false, false}},
-      // With an equals sign it is an option, whatever exists.
+      // With an equals sign it is an option, unless it names an existing
+      // file by an absolute path.
       {{"prog", "if=" + data, data + "=x"},
        {"prog", "if=" + data, data + "=x"},
        {false, false, false}},
+      {{"prog", f.path + "/a=b.txt"}, {"prog", "if=" + f.path + "/a=b.txt"}, {false, true}},
   };
   for (const auto& c : cases) {
     const common::CommandLine line = taken(c.words, true);
     EXPECT_EQ(line.texts, c.texts);
     EXPECT_EQ(line.dropped, c.dropped);
   }
+  // A relative name with '=' stays an option, whatever exists.
+  const std::string before = std::filesystem::current_path().string();
+  std::filesystem::current_path(f.path);
+  const common::CommandLine relative = taken({"prog", "a=b.txt"}, true);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(relative.texts, (std::vector<std::string>{"prog", "a=b.txt"}));
   const common::CommandLine untouched = taken({"prog", data}, false);
   EXPECT_EQ(untouched.texts, (std::vector<std::string>{"prog", data}));
   EXPECT_EQ(untouched.dropped, (std::vector<bool>{false, false}));

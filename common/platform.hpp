@@ -42,6 +42,10 @@ std::FILE* open_text_write(const char* name);
 // True when `name` names an existing file that is not a folder.
 bool is_file(const char* name);
 
+// True when `name` is an absolute path: '/' first; on Windows also a drive
+// letter and ":\" (or ":/"), or "\\" (a share).
+bool is_absolute_path(const char* name);
+
 // The characters that end a folder's name in a path, and whether the
 // programs take the words of Windows' own programs (/? for help).
 #ifdef _WIN32

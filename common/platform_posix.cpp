@@ -67,6 +67,8 @@ bool is_file(const char* name) {
   return stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool is_absolute_path(const char* name) { return name[0] == '/'; }
+
 std::FILE* open_text_write(const char* name) { return std::fopen(name, "w"); }
 
 // Writing an output beside its target.

@@ -117,6 +117,12 @@ bool is_file(const char* name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool is_absolute_path(const char* name) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name[0] == '/' || (name[0] == '\\' && name[1] == '\\')) return true;
+  return letter(name[0]) && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
+}
+
 std::FILE* open_text_write(const char* name) { return open_text(name, L"wt"); }
 
 // Writing an output beside its target: a regular file of one link that is no

@@ -234,6 +234,57 @@ TEST_P(Console, OnlyAnExistingFileIsADrop) {
   }
 }
 
+// A dropped file arrives by its absolute path, whose folders may hold '='
+// (a folder run=3): an argument that names an existing file by an absolute
+// path is a drop whatever it holds. Any other argument with '=' is an option
+// as before, also where a file of that name exists.
+TEST_P(Console, AnAbsolutePathToAFileIsADropWhateverItHolds) {
+  if (e2e::on_wine()) GTEST_SKIP() << "POSIX paths; the Windows paths are tested under wine";
+  const Program& p = GetParam();
+  const std::string ext = p.extension;
+  Folder f;
+  ASSERT_EQ(mkdir(f.at("run=3").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(f.at("w").c_str(), 0755), 0);
+  for (const char* name : {"run=3/t.txt", "x=5", "w/x=5", "table"}) {
+    e2e::write_file(f.at(name), p.table);
+  }
+  const e2e::RunResult expected = run(p, f, {"if=table"});
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  const struct {
+    const char* what;
+    std::string arg;
+    std::string output;  // the file beside the table; empty: the run fails
+    std::string err;
+  } cases[] = {
+      {"a_folder_with_an_equals_sign", f.at("run=3/t.txt"), "run=3/t" + ext, p.report},
+      {"a_file_with_an_equals_sign", f.at("x=5"), "x=5" + ext, p.report},
+      {"a_path_through_dot_and_dot_dot", f.at("w/../run=3/./t.txt"), "run=3/t" + ext, p.report},
+      {"a_missing_file", f.at("run=3/missing.txt"), "",
+       error_text(p, "Unknown option " + f.at("run=3/missing.txt"))},
+      {"a_folder", f.at("run=3"), "", error_text(p, "Unknown option " + f.at("run=3"))},
+      {"a_relative_path", "run=3/t.txt", "", error_text(p, "Unknown option run=3/t.txt")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const e2e::RunResult r = run(p, f, {c.arg});
+    EXPECT_EQ(r.err, c.err);
+    if (c.output.empty()) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      continue;
+    }
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Written to " + c.arg.substr(0, c.arg.rfind('.')) + ext + "\n" + p.closing);
+    EXPECT_EQ(e2e::mask_time(e2e::read_text_file(f.at(c.output))), e2e::mask_time(expected.out));
+  }
+  // A relative w/x=5 stays the width option of plotwright, though the file exists.
+  if (std::string(p.name) == "plotwright") {
+    const e2e::RunResult width = run(p, f, {"if=table", "w/x=5"});
+    EXPECT_EQ(width.status, 0) << width.err;
+    EXPECT_EQ(e2e::mask_time(width.out), e2e::mask_time(run(p, f, {"if=table", "w=5"}).out));
+  }
+}
+
 // plotwright's own options: data.txt beside the option da, help beside h.
 TEST(ConsolePlotwright, ADropIsDecidedBeforeTheOptionsAreTried) {
   Folder f;

@@ -225,6 +225,39 @@ TEST_F(OnWine, ADroppedTableByItsWholePathGetsItsScriptBesideIt) {
   EXPECT_EQ(e2e::read_file(path("my plots/grapher ö.points.txt")), crlf(grapher_points));
 }
 
+// A dropped table's whole path may hold '=' (a folder x=1): by a drive letter
+// or a share it is a drop whatever it holds; a relative name with '=' stays an
+// option (x=1\t.txt is no option plotwright knows).
+TEST_F(OnWine, ADroppedTableInAFolderWithAnEqualsSign) {
+  ASSERT_EQ(mkdir(path("x=1").c_str(), 0755), 0);
+  e2e::write_file(path("x=1/t.txt"), crlf(squares));
+  std::string windows_dir = "Z:" + dir;
+  for (char& c : windows_dir) {
+    if (c == '/') c = '\\';
+  }
+  const struct {
+    const char* name;
+    std::string table;
+    std::string script;
+  } cases[] = {
+      {"a_drive_letter", windows_dir + "\\x=1\\t.txt", windows_dir + "\\x=1\\t.scr"},
+      {"a_drive_letter_and_slashes", "Z:" + dir + "/x=1/t.txt", "Z:" + dir + "/x=1/t.scr"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(path("x=1/t.scr").c_str());
+    const e2e::RunResult r = run("PLOTWRIGHT", {c.table, "da=n"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Written to " + c.script +
+                         "\nScript was created successfully\nThank you for using plotwright v0.09\n");
+    EXPECT_EQ(e2e::mask_time(e2e::read_file(path("x=1/t.scr"))), squares_script);
+  }
+  const e2e::RunResult relative = run("PLOTWRIGHT", {"x=1\\t.txt", "da=n"});
+  EXPECT_EQ(relative.status, 1);
+  EXPECT_EQ(relative.err.substr(0, relative.err.find('\n')),
+            "plotwright v0.09 error: Unknown option x=1\\t.txt");
+}
+
 // Standard output that cmd opened on the table itself: the run ends before it
 // writes, for both programs; another file is fine.
 TEST_F(OnWine, StandardOutputMayNotBeTheInput) {
