@@ -118,6 +118,22 @@ ino_t inode(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Whether `got` is `expected`, and where they part when not: outputs of
+// tens of kilobytes are not printed whole.
+testing::AssertionResult same_bytes(const std::string& got, const std::string& expected) {
+  if (got == expected) return testing::AssertionSuccess();
+  const auto at = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  return testing::AssertionFailure()
+         << got.size() << " bytes for " << expected.size() << ", the first difference at byte "
+         << (at.first - got.begin()) << ": \"" << got.substr(0, 80) << "\"...";
+}
+
+// `name` with its last six characters, the random letters of a temporary
+// file, made XXXXXX.
+std::string masked_temporary(const std::string& name) {
+  return name.size() > 6 ? name.substr(0, name.size() - 6) + "XXXXXX" : name;
+}
+
 class OutputFile : public testing::TestWithParam<Program> {};
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, OutputFile, testing::Values(plotwright, pairsift),
@@ -261,21 +277,28 @@ TEST_P(OutputFile, IsReplacedWholeOrWrittenInPlace) {
       {"a_folder_without_rights_is_written_in_place",
        "mkdir sub; echo old >sub/out.txt; chmod 666 sub/out.txt; chmod 555 sub", ":", "sub/out.txt",
        in_place, "sub/out.txt", 0666, true},
-      {"a_read_only_file_is_refused", "echo old >out.txt; chmod 444 out.txt", ":", "out.txt",
-       refused, "out.txt", 0444, true},
+      // The user's own read-only file: only the check before the rename refuses it.
+      {"a_read_only_file_of_ones_own_is_refused",
+       "echo old >out.txt; chmod 444 out.txt; chown 65534:65534 out.txt", ":", "out.txt", refused,
+       "out.txt", 0444, true},
+      {"a_read_only_file_of_another_user_is_refused", "echo old >out.txt; chmod 444 out.txt", ":",
+       "out.txt", refused, "out.txt", 0444, true},
       {"a_new_file_in_a_folder_without_rights_is_refused", "mkdir sub; chmod 555 sub", ":",
        "sub/out.txt", refused, "", 0, true},
       {"a_folder_is_refused", "mkdir out.txt", ":", "out.txt", refused, "", 0, false},
   };
+  // The cases as nobody that can not run make the test a skip, and a failure
+  // under the test command, once the others have run.
+  std::string why_not;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Folder f;
     std::vector<std::string> prefix;
     if (c.as_nobody) {
-      std::string why_not;
-      prefix = as_nobody(p, f, why_not);
-      if (!why_not.empty()) {
-        std::cout << "skipped: " << why_not << "\n";
+      std::string why_not_here;
+      prefix = as_nobody(p, f, why_not_here);
+      if (!why_not_here.empty()) {
+        why_not = why_not_here;
         continue;
       }
     }
@@ -319,6 +342,46 @@ TEST_P(OutputFile, IsReplacedWholeOrWrittenInPlace) {
     EXPECT_EQ(is_link, std::string(c.setup).find("ln -s") != std::string::npos);
     EXPECT_EQ(hidden(f), std::vector<std::string>{});
   }
+  if (!why_not.empty()) E2E_NEEDS(why_not);
+}
+
+// A rename that fails at the end (here the folder became read-only while the
+// program ran) is a write error, never a success: the named file keeps what
+// it held, and the new file, complete, stays beside it under the name that
+// the message gives. The table comes through a named pipe, so that the
+// folder is locked after the new file was made and before the output ends.
+TEST_P(OutputFile, AFailedRenameIsAnErrorAndKeepsTheOutput) {
+  if (e2e::on_wine()) GTEST_SKIP() << "POSIX permissions and named pipes";
+  const Program& p = GetParam();
+  const std::string table = p.table(3);
+  const std::string expected = plain_output(p, table);
+  Folder f;
+  std::string why_not;
+  const std::vector<std::string> prefix = as_nobody(p, f, why_not);
+  if (!why_not.empty()) E2E_NEEDS(why_not);
+  if (prefix.empty()) E2E_NEEDS("a user without rights: only root can run the test as nobody");
+  e2e::write_file(f.path("in.txt"), table);
+  chmod(f.path("in.txt").c_str(), 0644);
+  ASSERT_EQ(shell(p, f, "mkdir sub; echo old >sub/out.txt; chown -R 65534:65534 sub").status, 0);
+  const e2e::RunResult r =
+      shell(p, f,
+            "mkfifo table || exit 99\n"
+            "\"$@\" $OPTIONS if=table of=sub/out.txt & exec 3>table\n"
+            "while ! ls sub/.out.txt.tmp-* >/dev/null 2>&1; do sleep 0.01; done\n"
+            "chmod 555 sub; cat in.txt >&3; exec 3>&-; wait $!",
+            prefix);
+  chmod(f.path("sub").c_str(), 0755);
+  const std::vector<std::string> left = hidden(f);
+  ASSERT_EQ(left.size(), 1u) << r.err;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  std::string err = r.err;
+  const std::size_t at = err.find(left[0]);
+  if (at != std::string::npos) err.replace(at, left[0].size(), masked_temporary(left[0]));
+  EXPECT_EQ(err, error_text(p, "Can not write output file sub/out.txt\nPermission denied\nthe "
+                               "whole output is kept in sub/.out.txt.tmp-XXXXXX"));
+  EXPECT_EQ(e2e::read_file(f.path("sub/out.txt")), "old\n");
+  EXPECT_EQ(e2e::mask_time(e2e::read_text_file(f.path("sub/" + left[0]))), expected);
 }
 
 // An error once the output is open leaves the named output empty, whether it
@@ -403,22 +466,6 @@ std::vector<std::string> own_mounts(std::string& why_not) {
     return {};
   }
   return prefix;
-}
-
-// Whether `got` is `expected`, and where they part when not: outputs of
-// tens of kilobytes are not printed whole.
-testing::AssertionResult same_bytes(const std::string& got, const std::string& expected) {
-  if (got == expected) return testing::AssertionSuccess();
-  const auto at = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
-  return testing::AssertionFailure()
-         << got.size() << " bytes for " << expected.size() << ", the first difference at byte "
-         << (at.first - got.begin()) << ": \"" << got.substr(0, 80) << "\"...";
-}
-
-// `name` with its last six characters, the random letters of a temporary
-// file, made XXXXXX.
-std::string masked_temporary(const std::string& name) {
-  return name.size() > 6 ? name.substr(0, name.size() - 6) + "XXXXXX" : name;
 }
 
 // A file that refuses to be renamed over, as a file mounted on its own does

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -315,7 +317,9 @@ struct TempRoot {
 
 std::string make_dir(const std::string& parent, const char* name) {
   std::string pattern = parent + "/" + name + "-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("can not make a folder " + pattern + ": " + std::strerror(errno));
+  }
   return pattern;
 }
 
@@ -358,8 +362,18 @@ std::string read_text_file(const std::string& path) {
 }
 
 void write_file(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary);
-  out << data;
+  errno = 0;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  bool written = out != nullptr && std::fwrite(data.data(), 1, data.size(), out) == data.size();
+  int error = errno;
+  if (out != nullptr && std::fclose(out) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    throw std::runtime_error("can not write the test's file " + path + ": " +
+                             (error != 0 ? std::strerror(error) : "a short write"));
+  }
 }
 
 std::string mask_time(const std::string& text) {

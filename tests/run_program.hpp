@@ -79,6 +79,8 @@ std::string read_file(const std::string& path);
 // A text file that a program wrote, with the platform's line ends made "\n"
 // (see crlf_line_ends).
 std::string read_text_file(const std::string& path);
+// Writes `data` to the file `path`; a failure throws std::runtime_error with
+// the system's reason, which ends the test with it.
 void write_file(const std::string& path, const std::string& data);
 // `text` with the time of generation in each script header as TIME, where it
 // has the form of a time ("Tue Dec 22 04:11:25 2026"); what follows it (a LF,

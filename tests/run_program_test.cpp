@@ -1,9 +1,12 @@
 // The limit of run_program: a run that waits for what never comes is ended
 // after its stall time; a run that keeps working is not, however long it
-// takes.
+// takes. A test's file that can not be written says why.
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -21,3 +24,19 @@ TEST(RunProgram, EndsAStalledRunAndNoBusyOne) {
 }
 
 }  // namespace
+
+// A test's file that can not be written ends the test with the system's
+// reason, not with a test that goes on from a file that is not there.
+TEST(WriteFile, SaysWhyItFailed) {
+  const std::string dir = e2e::make_temp_dir();
+  try {
+    e2e::write_file(dir + "/no/such/folder/t.txt", "1 2\n");
+    ADD_FAILURE() << "a file in a missing folder was written";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "can not write the test's file " + dir + "/no/such/folder/t.txt: No such file or "
+              "directory");
+  }
+  e2e::write_file(dir + "/t.txt", "1 2\n");
+  EXPECT_EQ(e2e::read_file(dir + "/t.txt"), "1 2\n");
+}

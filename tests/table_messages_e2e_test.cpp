@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "skips.hpp"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST(TableCorpus, IsWhatGnuplotAndNumpyWrite) {
   e2e::RunRequest request;
   request.args = {tables_dir() + "/make", dir};
   const e2e::RunResult r = e2e::run_program({"bash"}, request);
-  if (r.status != 0) GTEST_SKIP() << "gnuplot or numpy is missing: " << r.err;
+  if (r.status != 0) E2E_NEEDS("gnuplot and numpy, to make the tables again: " + r.err);
   for (const char* name : {"gnuplot_sine.txt", "gnuplot_two_curves.txt", "gnuplot_undefined.txt",
                            "numpy_columns.txt", "numpy_header.txt", "numpy_comma.txt",
                            "numpy_tabs.txt"}) {

@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -27,8 +30,21 @@ std::string read_all(const std::string& name) {
   return content.str();
 }
 
+// Writes `text` to the file `name`; a failure ends the test with the
+// system's reason.
 void write_all(const std::string& name, const std::string& text) {
-  std::ofstream(name, std::ios::binary) << text;
+  errno = 0;
+  std::FILE* out = std::fopen(name.c_str(), "wb");
+  bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  int error = errno;
+  if (out != nullptr && std::fclose(out) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    throw std::runtime_error("can not write the test's file " + name + ": " +
+                             (error != 0 ? std::strerror(error) : "a short write"));
+  }
 }
 
 // A fresh folder under GoogleTest's temporary folder, with a name of its
@@ -37,7 +53,9 @@ struct Folder {
   std::string dir;
   Folder() {
     std::string pattern = testing::TempDir() + "plotpreview-test-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("can not make a folder " + pattern + ": " + std::strerror(errno));
+    }
     dir = pattern;
   }
   Folder(const Folder&) = delete;
