@@ -16,10 +16,10 @@ std::vector<char*> CommandLine::argv() {
 CommandLine take_drops(int argc, char** argv, bool drops_taken) {
   CommandLine line;
   for (int i = 0; i < argc; ++i) {
-    const bool drop = drops_taken && i > 0 && *argv[i] != 0 &&
-                      (std::strchr(argv[i], '=') == nullptr ||
-                       platform::is_absolute_path(argv[i])) &&
-                      platform::is_file(argv[i]);
+    const bool drop =
+        drops_taken && i > 0 && *argv[i] != 0 &&
+        (std::strchr(argv[i], '=') == nullptr || platform::is_absolute_path(argv[i])) &&
+        platform::is_file(argv[i]);
     line.texts.push_back(drop ? std::string("if=") + argv[i] : std::string(argv[i]));
     line.dropped.push_back(drop);
   }

@@ -136,11 +136,11 @@ TEST(CutMessage, CutsOnAWholeCharacterAndThenEscapes) {
     std::string value;
     std::string message;
   } cases[] = {
-      {9, "ab\xC3\xA9", "File ab"},            // 8 bytes end on the lead byte: the é goes whole
-      {10, "ab\xC3\xA9", "File ab\xC3\xA9"},   // room for the é
-      {9, "ab\xE9zz", "File ab"},               // a lone lead byte at the cut's end goes
-      {10, "ab\xE9zz", "File ab\xE9z"},         // not UTF-8, and not at the end: kept
-      {9, "ab\xA9\xA9", "File ab\xA9"},         // continuation bytes without a lead stay
+      {9, "ab\xC3\xA9", "File ab"},           // 8 bytes end on the lead byte: the é goes whole
+      {10, "ab\xC3\xA9", "File ab\xC3\xA9"},  // room for the é
+      {9, "ab\xE9zz", "File ab"},             // a lone lead byte at the cut's end goes
+      {10, "ab\xE9zz", "File ab\xE9z"},       // not UTF-8, and not at the end: kept
+      {9, "ab\xA9\xA9", "File ab\xA9"},       // continuation bytes without a lead stay
       {10, "a\x01\x02\x03", "File a\\x01\\x02\\x03"},  // cut to 9 bytes, then each escaped
   };
   for (const auto& c : cases) {

@@ -214,9 +214,9 @@ namespace {
 // writing.
 bool writable_in_place(int rename_error) {
   switch (rename_error) {
-    case EBUSY:   // the target is a mount point: a file mounted on its own
-    case EXDEV:   // the target lies on another file system
-    case EPERM:   // a file system that moves no file over another
+    case EBUSY:  // the target is a mount point: a file mounted on its own
+    case EXDEV:  // the target lies on another file system
+    case EPERM:  // a file system that moves no file over another
     case ENOSYS:
 #if defined(ENOTSUP)
     case ENOTSUP:

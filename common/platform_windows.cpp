@@ -227,12 +227,13 @@ bool move_over(const std::wstring& from, const std::wstring& to) {
 
 Placement replace_output(const OutputFile& output) {
   Placement placement;
-  placement.placed = move_over(file_path(output.temporary.c_str()), file_path(output.target.c_str()));
+  placement.placed =
+      move_over(file_path(output.temporary.c_str()), file_path(output.target.c_str()));
   // The system's reason is not an errno value; the complete output stays
   // where it was written, and the message names it.
   if (!placement.placed) {
-    placement.kept = GetFileAttributesW(file_path(output.temporary.c_str()).c_str()) !=
-                     INVALID_FILE_ATTRIBUTES;
+    placement.kept =
+        GetFileAttributesW(file_path(output.temporary.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
   return placement;
 }

@@ -93,7 +93,8 @@ void close_streams(Streams& streams, const std::string& closing_message,
       std::string message = with_reason(
           cut_message(message_capacity, "Can not write output file %s", streams.output_label),
           placement.error);
-      if (placement.kept) message += "\nthe whole output is kept in " + printable(replacement.temporary);
+      if (placement.kept)
+        message += "\nthe whole output is kept in " + printable(replacement.temporary);
       throw Error(message);
     }
   }

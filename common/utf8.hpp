@@ -57,7 +57,7 @@ inline std::size_t utf8_cut(std::string_view text, std::size_t most) {
   for (std::size_t back = 1; back <= 3 && back <= most; ++back) {
     const std::size_t start = most - back;
     const unsigned char lead = byte(start);
-    if (lead >= 0x80 && lead <= 0xbf) continue;  // a continuation byte: its lead is further back
+    if (lead >= 0x80 && lead <= 0xbf) continue;   // a continuation byte: its lead is further back
     if (lead < 0xc2 || lead > 0xf4) return most;  // ASCII, or no lead byte of UTF-8
     const std::size_t wants = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
     if (wants <= back) return most;  // whole

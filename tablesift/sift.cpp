@@ -373,8 +373,8 @@ class Sifter {
     for (const Column* c : {&x_, &y_}) {
       if (!c->index) {
         throw common::Error(std::string(c == &x_ ? "x" : "y") + "=" + common::printable(c->given) +
-                            " names no column: no header line holds the title `" +
-                            shown(c->given) + "`");
+                            " names no column: no header line holds the title `" + shown(c->given) +
+                            "`");
       }
     }
     if (counts.blocks == 0) throw common::Error(no_rows());

@@ -736,8 +736,8 @@ TEST(FaultsPlotwright, AnAxisNameOfAMegabyteIsCut) {
 std::size_t raw_control(const std::string& text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool c1_in_utf8 = byte(i) == 0xC2 && i + 1 < text.size() && byte(i + 1) >= 0x80 &&
-                            byte(i + 1) <= 0x9F;
+    const bool c1_in_utf8 =
+        byte(i) == 0xC2 && i + 1 < text.size() && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F;
     const bool c1_byte = byte(i) >= 0x80 && byte(i) <= 0x9F && (i == 0 || byte(i - 1) < 0xC2);
     if ((byte(i) < 0x20 && byte(i) != '\n') || byte(i) == 0x7F || c1_in_utf8 || c1_byte) return i;
   }
@@ -751,17 +751,18 @@ std::size_t raw_control(const std::string& text) {
 // first, on a whole UTF-8 character, and escaped then.
 TEST(NamesInMessages, ShowControlBytesAsHex) {
   const std::string esc = "\x1B[31m";
-  const std::string csi_utf8 = "\xC2\x9B" "1m";  // U+009B, the C1 form of ESC [
-  const std::string csi_byte = "\x9B" "1m";
+  // U+009B, the C1 form of ESC [, in UTF-8 and as a byte of its own.
+  const std::string csi_utf8 = std::string("\xC2\x9B") + "1m";
+  const std::string csi_byte = std::string("\x9B") + "1m";
   const std::string e_acute = "\xC3\xA9";
   struct Case {
     const char* name;
     const char* variable;  // the program
     std::vector<std::string> args;
-    const char* setup;    // shell commands in the run's folder first
-    std::string err;      // what standard error begins with
-    std::string out;      // standard output
-    bool posix_only;      // names that Windows does not take
+    const char* setup;  // shell commands in the run's folder first
+    std::string err;    // what standard error begins with
+    std::string out;    // standard output
+    bool posix_only;    // names that Windows does not take
     int status = 1;
   };
   const Case cases[] = {
@@ -816,7 +817,8 @@ TEST(NamesInMessages, ShowControlBytesAsHex) {
        2},
       {"plotpreview_report", "PLOTPREVIEW", {"s\x1B.scr", "p.svg"}, ": >\"$(printf 's\\033.scr')\"",
        "s\\x1B.scr: line 1, byte 0: the script is empty and draws nothing\n", "", true, 1},
-      {"plotpreview_picture", "PLOTPREVIEW", {"ok.scr", "no/p\x07.svg"}, "printf 'osnap off ' >ok.scr",
+      {"plotpreview_picture", "PLOTPREVIEW", {"ok.scr", "no/p\x07.svg"},
+       "printf 'osnap off ' >ok.scr",
        "plotpreview: can not write picture no/p\\x07.svg\n", "", true, 2},
   };
   for (const Case& c : cases) {

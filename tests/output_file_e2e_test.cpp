@@ -378,8 +378,9 @@ TEST_P(OutputFile, AFailedRenameIsAnErrorAndKeepsTheOutput) {
   std::string err = r.err;
   const std::size_t at = err.find(left[0]);
   if (at != std::string::npos) err.replace(at, left[0].size(), masked_temporary(left[0]));
-  EXPECT_EQ(err, error_text(p, "Can not write output file sub/out.txt\nPermission denied\nthe "
-                               "whole output is kept in sub/.out.txt.tmp-XXXXXX"));
+  EXPECT_EQ(err, error_text(p,
+                            "Can not write output file sub/out.txt\nPermission denied\nthe "
+                            "whole output is kept in sub/.out.txt.tmp-XXXXXX"));
   EXPECT_EQ(e2e::read_file(f.path("sub/out.txt")), "old\n");
   EXPECT_EQ(e2e::mask_time(e2e::read_text_file(f.path("sub/" + left[0]))), expected);
 }
@@ -519,7 +520,8 @@ TEST_P(OutputFile, AFileThatRefusesTheRenameIsWrittenInPlace) {
         EXPECT_EQ(r.out, p.closing);
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(same_bytes(e2e::mask_time(e2e::read_text_file(f.path("seen.txt"))), expected));
-        EXPECT_TRUE(same_bytes(e2e::read_file(f.path("src.txt")), e2e::read_file(f.path("seen.txt"))));
+        EXPECT_TRUE(
+            same_bytes(e2e::read_file(f.path("src.txt")), e2e::read_file(f.path("seen.txt"))));
         EXPECT_EQ(left, std::vector<std::string>{});
         break;
       case kept: {
@@ -530,8 +532,9 @@ TEST_P(OutputFile, AFileThatRefusesTheRenameIsWrittenInPlace) {
         std::string err = r.err;
         const std::size_t at = err.find(left[0]);
         if (at != std::string::npos) err.replace(at, left[0].size(), masked_temporary(left[0]));
-        EXPECT_EQ(err, error_text(p, "Can not write output file out.txt\nNo space left on "
-                                     "device\nthe whole output is kept in .out.txt.tmp-XXXXXX"));
+        EXPECT_EQ(err, error_text(p,
+                                  "Can not write output file out.txt\nNo space left on "
+                                  "device\nthe whole output is kept in .out.txt.tmp-XXXXXX"));
         EXPECT_TRUE(same_bytes(e2e::read_file(f.path("seen.txt")), "old\n"));
         EXPECT_TRUE(same_bytes(e2e::mask_time(e2e::read_text_file(f.path(left[0]))), expected));
         break;
@@ -590,11 +593,11 @@ TEST(PlotpreviewPicture, IsReplacedWholeOrWrittenInPlace) {
     std::filesystem::copy_file(f.path("plot.scr"), g.path("plot.scr"));
     e2e::write_file(g.path("pic.svg"), "an older picture\n");
     std::vector<std::string> run = c.mounted ? mounts : std::vector<std::string>{};
-    for (const std::string& word : {std::string("sh"), std::string("-c"),
-                                    std::string(c.before) +
-                                        " || exit 99\n\"$@\" plot.scr pic.svg; s=$?; "
-                                        "cat pic.svg >seen.svg; exit $s",
-                                    std::string("sh")}) {
+    for (const std::string& word :
+         {std::string("sh"), std::string("-c"),
+          std::string(c.before) + " || exit 99\n\"$@\" plot.scr pic.svg; s=$?; "
+                                  "cat pic.svg >seen.svg; exit $s",
+          std::string("sh")}) {
       run.push_back(word);
     }
     for (const std::string& word : e2e::program_command("PLOTPREVIEW")) run.push_back(word);
@@ -619,9 +622,10 @@ TEST(PlotpreviewPicture, IsReplacedWholeOrWrittenInPlace) {
       case kept: {
         EXPECT_EQ(r.status, 2);
         ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(r.err, "plotpreview: can not write picture pic.svg: No space left on device; "
-                         "the picture is kept in " +
-                             left[0] + "\n");
+        EXPECT_EQ(r.err,
+                  "plotpreview: can not write picture pic.svg: No space left on device; "
+                  "the picture is kept in " +
+                      left[0] + "\n");
         EXPECT_TRUE(same_bytes(e2e::read_file(g.path("seen.svg")), "old\n"));
         EXPECT_TRUE(same_bytes(e2e::read_file(g.path(left[0])), picture));
         break;
@@ -647,16 +651,16 @@ TEST(TablesiftOutput, AFailedRunLeavesTheOutputAsItWas) {
   std::string big;
   for (int i = 0; i < 4000; ++i) big += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
   std::string why_not;
-  const std::vector<std::string> mounts = e2e::on_wine() ? std::vector<std::string>{}
-                                                         : own_mounts(why_not);
+  const std::vector<std::string> mounts =
+      e2e::on_wine() ? std::vector<std::string>{} : own_mounts(why_not);
   const struct {
     const char* name;
-    const char* setup;   // shell commands before the run, in its shell
+    const char* setup;  // shell commands before the run, in its shell
     const char* input;
     const char* output;
     const char* message;
-    const char* file;    // the file looked at afterwards; what it holds:
-    const char* holds;   // nullptr: it does not exist
+    const char* file;   // the file looked at afterwards; what it holds:
+    const char* holds;  // nullptr: it does not exist
     bool posix_only;
     bool mounted;
   } cases[] = {
@@ -674,9 +678,8 @@ TEST(TablesiftOutput, AFailedRunLeavesTheOutputAsItWas) {
       {"a_file_of_two_links_is_written_in_place", "echo old >out.txt; ln out.txt other.txt",
        "footer.txt", "out.txt", "Line 3, column 1: `--` is not a number", "other.txt", "", true,
        false},
-      {"a_mounted_file", "echo old >src.txt; mount --bind src.txt out.txt || exit 99",
-       "footer.txt", "out.txt", "Line 3, column 1: `--` is not a number", "src.txt", "old\n",
-       true, true},
+      {"a_mounted_file", "echo old >src.txt; mount --bind src.txt out.txt || exit 99", "footer.txt",
+       "out.txt", "Line 3, column 1: `--` is not a number", "src.txt", "old\n", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -704,9 +707,9 @@ TEST(TablesiftOutput, AFailedRunLeavesTheOutputAsItWas) {
     EXPECT_EQ(r.out, "");
     // The report of the rows read comes before a write error found at the end.
     const std::size_t error_line = r.err.find("tablesift v0.01 error: ");
-    EXPECT_EQ(r.err.substr(error_line == std::string::npos ? 0 : error_line),
-              "tablesift v0.01 error: " + std::string(c.message) + "\n" +
-                  usage.substr(first.size()));
+    EXPECT_EQ(
+        r.err.substr(error_line == std::string::npos ? 0 : error_line),
+        "tablesift v0.01 error: " + std::string(c.message) + "\n" + usage.substr(first.size()));
     if (c.holds == nullptr) {
       EXPECT_FALSE(e2e::file_exists(f.path(c.file)));
     } else {

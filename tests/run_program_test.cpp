@@ -33,9 +33,9 @@ TEST(WriteFile, SaysWhyItFailed) {
     e2e::write_file(dir + "/no/such/folder/t.txt", "1 2\n");
     ADD_FAILURE() << "a file in a missing folder was written";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "can not write the test's file " + dir + "/no/such/folder/t.txt: No such file or "
-              "directory");
+    EXPECT_EQ(std::string(e.what()), "can not write the test's file " + dir +
+                                         "/no/such/folder/t.txt: No such file or "
+                                         "directory");
   }
   e2e::write_file(dir + "/t.txt", "1 2\n");
   EXPECT_EQ(e2e::read_file(dir + "/t.txt"), "1 2\n");

@@ -135,7 +135,8 @@ TEST(PlotwrightPipes, AWarningWithoutTheSizeOfTheInput) {
 TEST(PlotwrightStandardInput, CountsFromWhereReadingBegan) {
   if (e2e::on_wine()) GTEST_SKIP() << "the byte counts are not known on Windows";
   std::string chunked = "title\n";
-  for (int i = 0; i < 500000; ++i) chunked += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+  for (int i = 0; i < 500000; ++i)
+    chunked += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
   const std::uint64_t rest = chunked.size() - 6;
   chunked += "end\n";
   const struct {

@@ -248,8 +248,9 @@ TEST_F(OnWine, ADroppedTableInAFolderWithAnEqualsSign) {
     std::remove(path("x=1/t.scr").c_str());
     const e2e::RunResult r = run("PLOTWRIGHT", {c.table, "da=n"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Written to " + c.script +
-                         "\nScript was created successfully\nThank you for using plotwright v0.09\n");
+    EXPECT_EQ(r.out,
+              "Written to " + c.script +
+                  "\nScript was created successfully\nThank you for using plotwright v0.09\n");
     EXPECT_EQ(e2e::mask_time(e2e::read_file(path("x=1/t.scr"))), squares_script);
   }
   const e2e::RunResult relative = run("PLOTWRIGHT", {"x=1\\t.txt", "da=n"});

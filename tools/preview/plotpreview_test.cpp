@@ -74,8 +74,7 @@ struct Folder {
     const std::string out = stdout_to.empty() ? path("run.stdout") : stdout_to;
     const std::string err = path("run.stderr");
     const std::string command = "cd '" + dir + "' && " + before + "; '" + PLOTPREVIEW_PROGRAM +
-                                "' " + arguments +
-                                " >'" + out + "' 2>'" + err + "' </dev/null";
+                                "' " + arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
     const int raw = std::system(command.c_str());
     ProgramRun result;
     if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
