@@ -314,7 +314,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "anomaly line 1, byte 0: unknown_command: unknown command "
                    "\"\\\"tab\\x09here\\\"\"\n"
                    "anomaly line 1, byte 11: unknown_command: unknown command "
-                   "\"0123456789012345678901234567890123456789\"...\n"}),
+                   "\"0123456789012345678901234567890123456789\"...\n"},
+        // C1 controls as UTF-8 and as lone bytes are escaped, letters are not;
+        // a cut at 40 bytes leaves a character that it would split out whole.
+        ScriptCase{"QuotedC1ControlsEscapedAndCutOnACharacter",
+                   "a\xC2\x9B\x9B\xC3\xA9 012345678901234567890123456789012345678\xC3\xA9 ",
+                   "anomaly line 1, byte 0: unknown_command: unknown command "
+                   "\"a\\xc2\\x9b\\x9b\xC3\xA9\"\n"
+                   "anomaly line 1, byte 7: unknown_command: unknown command "
+                   "\"012345678901234567890123456789012345678\"...\n"}),
     case_name);
 
 // The English names of commands and keywords, which every language version of
