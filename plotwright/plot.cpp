@@ -33,7 +33,7 @@ OutputFormat output_format(const PlotSettings& s) {
 }
 
 std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
-  const PointTable table = read_points(in);
+  const PointTable table = read_points(in, {}, s.input_name);
   const PlotPlan plan = plan_plot(s, table);
   std::vector<std::string> warnings = table_warnings(table.end, table.point_count);
   switch (output_format(s)) {

@@ -15,6 +15,7 @@
 #include "error.hpp"
 #include "messages.hpp"
 #include "platform.hpp"
+#include "table_hint.hpp"
 #include "table_scan.hpp"
 
 namespace plotwright {
@@ -102,7 +103,8 @@ std::optional<std::uint64_t> input_size(const common::Input& in) {
 
 }  // namespace
 
-PointTable read_points(common::Input& in, const ReadOptions& options) {
+PointTable read_points(common::Input& in, const ReadOptions& options,
+                       const std::string& table_name) {
   PointTable table;
   TableEnd& end = table.end;
   TableScan s;
@@ -128,10 +130,12 @@ PointTable read_points(common::Input& in, const ReadOptions& options) {
   end.text = common::printable(end.text);
   table.point_count = s.points;
   if (table.point_count == 0) {
-    throw common::Error("Input file is empty\n" + stop_reason(end, 0));
+    throw common::Error("Input file is empty\n" + stop_reason(end, 0) +
+                        conversion_hint(end, table_name));
   }
   if (table.point_count < 2) {
-    throw common::Error("Amount of points must be two or greater\n" + stop_reason(end, 1));
+    throw common::Error("Amount of points must be two or greater\n" + stop_reason(end, 1) +
+                        conversion_hint(end, table_name));
   }
   if (!bounds) throw common::Error("Input file has no point with finite x and y");
   table.bounds = *bounds;

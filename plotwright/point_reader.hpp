@@ -46,9 +46,13 @@ struct ReadOptions {
 // that is not finite (inf, nan, or too large for a double) is a gap in the
 // curve but never moves the bounds. Raises Error: "Input file is empty" and
 // "Amount of points must be two or greater", each with a second line that
-// says where and why reading stopped, "Amount of points is too large",
-// "System memory is low", a read error, or a table without a finite point.
-PointTable read_points(common::Input& in, const ReadOptions& options = {});
+// says where and why reading stopped and, for a table that tablesift reads,
+// a third with the command that converts it (conversion_hint of
+// `table_name`, the name the table was given by; none where it is empty);
+// "Amount of points is too large", "System memory is low", a read error, or
+// a table without a finite point.
+PointTable read_points(common::Input& in, const ReadOptions& options = {},
+                       const std::string& table_name = {});
 
 // Hands `visit` the points of `table` in order: those held, or those of its
 // file read again. Raises Error "Input file changed while it was read" when

@@ -357,13 +357,15 @@ INSTANTIATE_TEST_SUITE_P(
             {"if=in.txt"},
             "1,5 2,5\n",
             "",
-            error_text("Input file is empty\nline 1, column 2: `,5 2,5` is not a number"),
+            error_text("Input file is empty\nline 1, column 2: `,5 2,5` is not a number\n"
+                       "convert it with: tablesift if=in.txt of=in.points.txt"),
             1},
         Case{"single_pair",
              {"if=in.txt"},
              "1 2\n3 x\n",
              "",
-             error_text("Amount of points must be two or greater\nline 2, column 3: `x` is not a number"),
+             error_text("Amount of points must be two or greater\nline 2, column 3: `x` is not a number\n"
+                        "convert it with: tablesift if=in.txt of=in.points.txt"),
              1},
         Case{"no_finite_point",
              {"if=in.txt"},

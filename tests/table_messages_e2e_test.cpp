@@ -48,6 +48,9 @@ TEST_P(PlotwrightTables, SayWhereTheTableEnded) {
   EXPECT_EQ(r.out, c.status == 0 ? closing : "");
 }
 
+// The line after the context of a table that tablesift reads.
+const std::string hint = "\nconvert it with: tablesift if=in.txt of=in.points.txt";
+
 std::string warning(const std::string& text) { return "plotwright v0.09 warning: " + text + "\n"; }
 std::string error(const std::string& text) {
   return "plotwright v0.09 error: " + text + "\n\n" + usage;
@@ -71,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"gnuplot_table", "gnuplot_sine.txt",
              error("Input file is empty\nline 2, column 1: `# Curve 0 of 1, 8 points` is not a "
-                   "number"),
+                   "number" + hint),
              1},
         Case{"gnuplot_table_without_comments", " 0  0  i\n 1  0.841471  i\n 2  0.909297  i\n",
              error("Amount of points must be two or greater\nline 1, column 8: `i` is not a "
-                   "number"),
+                   "number" + hint),
              1},
         Case{"numpy_three_columns", "numpy_columns.txt",
              warning("the table ends at line 5, column 51: `7.389056098930650407e+00` is a "
@@ -90,9 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                  three_columns,
              0},
         Case{"numpy_header", "numpy_header.txt",
-             error("Input file is empty\nline 1, column 1: `# x y` is not a number"), 1},
+             error("Input file is empty\nline 1, column 1: `# x y` is not a number" + hint), 1},
         Case{"numpy_comma_delimiter", "numpy_comma.txt",
-             error("Input file is empty\nline 1, column 1: `x,square,exp` is not a number"), 1},
+             error("Input file is empty\nline 1, column 1: `x,square,exp` is not a number" + hint),
+             1},
         Case{"decimal_comma_in_line_3", ten_thousand_lines_with_a_comma(),
              warning("the table ends at line 3, column 2: `,5 4` is not a number; 2 points were "
                      "read" +
@@ -110,11 +114,56 @@ INSTANTIATE_TEST_SUITE_P(
              0},
         Case{"white_space_after_the_table", "0 0\n1 1\n\n  \t\n", "", 0},
         Case{"byte_order_mark", "\xEF\xBB\xBF" "0 0\n1 1\n",
-             error("Input file is empty\nthe table begins with a UTF-8 byte order mark"), 1},
+             error("Input file is empty\nthe table begins with a UTF-8 byte order mark" + hint), 1},
         Case{"utf16", std::string("\xFF\xFE" "0\0 \0" "0\0\n\0", 10),
-             error("Input file is empty\nthe table begins with a UTF-16 byte order mark"), 1},
+             error("Input file is empty\nthe table begins with a UTF-16 byte order mark" + hint), 1},
         Case{"white_space_only", " \n\n", error("Input file is empty\nthe input holds only white space"),
              1}));
+
+// A table that gnuplot's `set table` writes, made here, given to plotwright
+// by name and dropped on it: the error names the command that converts it,
+// and that command, run as shown, gives a table that plotwright plots.
+TEST(PlotwrightHint, NamesTheCommandThatConvertsAGnuplotTable) {
+  if (e2e::on_wine()) GTEST_SKIP() << "the table is made by a Linux program";
+  const e2e::Folder folder;
+  e2e::RunRequest make;
+  make.args = {"-e", "set table 'plot.table'; plot [0:1] x*x"};
+  make.cwd = folder.dir;
+  const e2e::RunResult made = e2e::run_program({"gnuplot"}, make);
+  if (made.status != 0) E2E_NEEDS("gnuplot (Debian: gnuplot-nox): " + made.err);
+  const std::string context =
+      "Input file is empty\nline 2, column 1: `# Curve 0 of 1, 100 points` is not a number\n";
+
+  e2e::RunRequest named;
+  named.args = {"if=plot.table", "of=plot.scr"};
+  named.cwd = folder.dir;
+  e2e::RunResult r = e2e::run_program(e2e::program_command("PLOTWRIGHT"), named);
+  EXPECT_EQ(r.err, error(context + "convert it with: tablesift if=plot.table of=plot.points.txt"));
+  EXPECT_EQ(r.status, 1);
+
+  e2e::RunRequest dropped;
+  dropped.args = {folder.path("plot.table")};
+  dropped.env = {"PLOTWRIGHT_NO_WAIT=1"};
+  r = e2e::run_program(e2e::program_command("PLOTWRIGHT"), dropped);
+  EXPECT_EQ(r.err, error(context + "convert it with: tablesift if=" + folder.path("plot.table") +
+                         " of=" + folder.path("plot.points.txt")));
+  EXPECT_EQ(r.status, 1);
+
+  // The command as shown, then the plot of what it wrote.
+  const std::string shown = r.err.substr(r.err.find("tablesift if="));
+  const std::vector<std::string> tablesift = e2e::program_command("TABLESIFT");
+  ASSERT_EQ(tablesift.size(), 1u);
+  e2e::RunRequest convert;
+  convert.args = {"-c", "PATH=\"${0%/*}:$PATH\"; " + shown.substr(0, shown.find('\n')),
+                  tablesift[0]};
+  r = e2e::run_program({"/bin/sh"}, convert);
+  EXPECT_EQ(r.status, 0) << r.err;
+  named.args = {"if=plot.points.txt", "of=plot.scr"};
+  r = e2e::run_program(e2e::program_command("PLOTWRIGHT"), named);
+  EXPECT_EQ(r.out, closing);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
 
 // From a pipe the size of the input is not known: the warning leaves it out.
 TEST(PlotwrightPipes, AWarningWithoutTheSizeOfTheInput) {
