@@ -200,3 +200,37 @@ TEST(Pictures, OfScriptsAtTheEdgesHoldFiniteNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DXF drawing or an SVG picture that plotwright wrote, given to plotpreview
+// in place of a script: one line that says what the file is, status 2, and no
+// picture written.
+TEST(Plotpreview, SaysWhatADrawingOrAPictureIs) {
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"plot.dxf", "plotpreview: plot.dxf is a DXF drawing, not a script: open it in a CAD program\n"},
+      {"plot.svg", "plotpreview: plot.svg is an SVG picture, not a script: open it in a web browser\n"},
+  };
+  const e2e::Folder folder;
+  e2e::write_file(folder.path("sine.txt"), e2e::read_file(EXAMPLES_DIR "/sine.txt"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::RunRequest plot;
+    plot.args = {"if=sine.txt", std::string("of=") + c.name, "dx=1", "pn=y"};
+    plot.cwd = folder.dir;
+    ASSERT_EQ(e2e::run_program(e2e::program_command("PLOTWRIGHT"), plot).status, 0);
+    e2e::RunRequest preview;
+    preview.args = {c.name, "picture.svg"};
+    preview.cwd = folder.dir;
+    const e2e::RunResult r = e2e::run_program(e2e::program_command("PLOTPREVIEW"), preview);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(e2e::file_exists(folder.path("picture.svg")));
+  }
+}
+
+}  // namespace

@@ -3,7 +3,8 @@
 // and reports every anomaly on standard error.
 //
 // Exit status: 0 when the script reads cleanly, 1 when it has anomalies, 2 on
-// a usage or file error.
+// a usage or file error (a DXF drawing or an SVG picture in place of the
+// script among them).
 
 #include <algorithm>
 #include <cerrno>
@@ -152,6 +153,14 @@ int preview(int argc, char** argv) {
   if (picture_is_script(script_name, picture_name)) {
     print_error("picture " + common::printable(picture_name ? picture_name : "stdout") +
                 " is the script itself");
+    return exit_trouble;
+  }
+
+  // A drawing or a picture would give thousands of unknown commands.
+  const std::string_view kind = script_preview::other_file_kind(script);
+  if (!kind.empty()) {
+    print_error(std::string(script_name) + " is " + std::string(kind) + ", not a script: open it in " +
+                (kind == "a DXF drawing" ? "a CAD program" : "a web browser"));
     return exit_trouble;
   }
 

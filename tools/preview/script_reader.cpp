@@ -527,6 +527,66 @@ void append_vertex(std::string& out, const Vertex& vertex) {
 
 }  // namespace
 
+namespace {
+
+// `text` without the blanks, tabs and line ends at its start.
+std::string_view without_leading_space(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+// The next line of `text` without the blanks around it; `text` moves past it.
+std::string_view take_trimmed_line(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  std::string_view line = text.substr(0, end);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  line.remove_prefix(first);
+  return line.substr(0, line.find_last_not_of(" \t\r") + 1);
+}
+
+bool is_dxf(std::string_view text) {
+  if (text.starts_with("AutoCAD Binary DXF")) return true;
+  for (int group = 0; group < 64; ++group) {
+    const std::string_view code = take_trimmed_line(text);
+    const std::string_view value = take_trimmed_line(text);
+    if (code == "999") continue;  // a comment
+    return code == "0" && value == "SECTION";
+  }
+  return false;
+}
+
+bool is_svg(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  for (int part = 0; part < 64; ++part) {
+    text = without_leading_space(text);
+    std::string_view end;
+    if (text.starts_with("<?")) {
+      end = "?>";
+    } else if (text.starts_with("<!--")) {
+      end = "-->";
+    } else if (text.starts_with("<!DOCTYPE")) {
+      end = ">";
+    } else {
+      return text.starts_with("<svg") && text.size() > 4 &&
+             std::string_view(" \t\r\n>").find(text[4]) != std::string_view::npos;
+    }
+    const std::size_t at = text.find(end);
+    if (at == std::string_view::npos) return false;
+    text.remove_prefix(at + end.size());
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view other_file_kind(std::string_view text) {
+  if (is_dxf(text)) return "a DXF drawing";
+  if (is_svg(text)) return "an SVG picture";
+  return {};
+}
+
 ScriptReading read_script(std::string_view text) {
   ScriptReading reading;
   Cursor cursor{text};

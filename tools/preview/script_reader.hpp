@@ -117,6 +117,13 @@ inline constexpr std::string_view empty_curve_marker = "pline_break(THIS_IS_NOT_
 // The same after the English command name "_.pline".
 inline constexpr std::string_view english_empty_curve_marker = "_.pline_break(THIS_IS_NOT_ERROR)";
 
+// What `text` is when it is a drawing or a picture, not a script: "a DXF
+// drawing" for a DXF file (its first group, after any 999 comments, opens a
+// SECTION; or the binary DXF's sentinel), "an SVG picture" for a file whose
+// first element, after an XML declaration, comments and a DOCTYPE, is
+// `<svg`; empty for anything else.
+std::string_view other_file_kind(std::string_view text);
+
 // Reads the whole script. Never fails: whatever the command line would not
 // take is in the anomalies.
 ScriptReading read_script(std::string_view text);

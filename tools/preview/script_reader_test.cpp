@@ -360,3 +360,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace script_preview
+
+namespace script_preview {
+namespace {
+
+// Drawings and pictures are told apart from scripts by their first bytes,
+// as DXF and SVG writers other than plotwright begin them too.
+TEST(OtherFileKind, TellsDrawingsAndPicturesFromScripts) {
+  const struct {
+    const char* what;
+    std::string_view text;
+    std::string_view kind;
+  } cases[] = {
+      {"plotwright's DXF", "  0\nSECTION\n  2\nHEADER\n", "a DXF drawing"},
+      {"CR LF and no indent", "0\r\nSECTION\r\n", "a DXF drawing"},
+      {"a comment first", "999\nmade by hand\n  0\nSECTION\n", "a DXF drawing"},
+      {"binary DXF", std::string_view("AutoCAD Binary DXF\r\n\x1a\0", 22), "a DXF drawing"},
+      {"plotwright's SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\">", "an SVG picture"},
+      {"declaration, comment, doctype",
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- made -->\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG "
+       "1.1//EN\" \"x.dtd\">\n<svg>",
+       "an SVG picture"},
+      {"a script", "; Script for drawing plot in AUTOCAD\nosnap off\n", ""},
+      {"a script's commands", "_.pline 0,0 1,1 \n", ""},
+      {"the group without SECTION", "  0\nEOF\n", ""},
+      {"a number and SECTION further on", "  1\nSECTION\n", ""},
+      {"XML of another kind", "<?xml version=\"1.0\"?>\n<svgx/>", ""},
+      {"an unclosed declaration", "<?xml version", ""},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(other_file_kind(c.text), c.kind) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace script_preview
