@@ -74,6 +74,9 @@ struct Program {
   // The extension beside a dropped table for the settings given, where it
   // depends on them (plotwright's fmt=); nullptr: always drop_extension.
   const char* (*drop_extension_for)(const Settings& settings) = nullptr;
+  // The closing message for the settings given, where it depends on them
+  // (plotwright's formats); nullptr: always closing_message.
+  const char* (*closing_message_for)(const Settings& settings) = nullptr;
 };
 
 namespace detail {

@@ -7,6 +7,7 @@
 #include "error.hpp"
 #include "messages.hpp"
 #include "number_format.hpp"
+#include "plot.hpp"
 #include "utf8.hpp"
 
 namespace plotwright {
@@ -207,6 +208,20 @@ const char* drop_extension_for(const PlotSettings& s) {
   return ".scr";
 }
 
+// The closing words name what was written: the script keeps its own, a
+// drawing or a picture is called what it is.
+const char* closing_message_for(const PlotSettings& s) {
+  switch (output_format(s)) {
+    case OutputFormat::dxf:
+      return "DXF drawing was created successfully\nThank you for using %s %s\n";
+    case OutputFormat::svg:
+      return "SVG picture was created successfully\nThank you for using %s %s\n";
+    case OutputFormat::script:
+      break;
+  }
+  return "Script was created successfully\nThank you for using %s %s\n";
+}
+
 constexpr char program_name[] = "plotwright";
 
 const common::Program<PlotSettings> the_program = {
@@ -224,6 +239,7 @@ const common::Program<PlotSettings> the_program = {
     .help = help_text,
     .drop_extension = ".scr",
     .drop_extension_for = drop_extension_for,
+    .closing_message_for = closing_message_for,
 };
 
 }  // namespace

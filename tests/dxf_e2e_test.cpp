@@ -462,7 +462,8 @@ TEST(Dxf, NamesBeyondLatinHaveAStyleWhoseFontHoldsThem) {
 
 // fmt= or the ending of of= in any case; standard output too.
 TEST(Dxf, IsWrittenForFmtOrTheEndingOfTheName) {
-  const char closing[] = "Script was created successfully\nThank you for using plotwright v0.09\n";
+  const char closing[] =
+      "DXF drawing was created successfully\nThank you for using plotwright v0.09\n";
   Folder f;
   e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
   const e2e::RunResult upper = run_in(f, {"if=in.txt", "of=UPPER.DXF"});

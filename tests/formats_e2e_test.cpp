@@ -175,11 +175,12 @@ TEST(ScriptOptions, ADroppedTableGetsTheExtensionOfItsFormat) {
     const char* format;  // the argument after the table, or none
     const char* output;
     const char* starts;
+    const char* written;  // what the closing words call it
   } cases[] = {
-      {nullptr, "data.scr", "; Script for drawing plot in AUTOCAD\n"},
-      {"fmt=scr", "data.scr", "; Script for drawing plot in AUTOCAD\n"},
-      {"fmt=dxf", "data.dxf", "  0\nSECTION\n"},
-      {"fmt=SVG", "data.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+      {nullptr, "data.scr", "; Script for drawing plot in AUTOCAD\n", "Script"},
+      {"fmt=scr", "data.scr", "; Script for drawing plot in AUTOCAD\n", "Script"},
+      {"fmt=dxf", "data.dxf", "  0\nSECTION\n", "DXF drawing"},
+      {"fmt=SVG", "data.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "SVG picture"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
@@ -189,9 +190,40 @@ TEST(ScriptOptions, ADroppedTableGetsTheExtensionOfItsFormat) {
     if (c.format != nullptr) args.push_back(c.format);
     const e2e::RunResult r = run_in(f, args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, std::string("Written to ") + c.output +
-                         "\nScript was created successfully\nThank you for using plotwright v0.09\n");
+    EXPECT_EQ(r.out, std::string("Written to ") + c.output + "\n" + c.written +
+                         " was created successfully\nThank you for using plotwright v0.09\n");
     EXPECT_TRUE(e2e::read_text_file(f.path(c.output)).starts_with(c.starts));
+  }
+}
+
+// The closing words call the output what it is, by the format that fmt= or
+// the ending of of= gives; the script keeps its own.
+TEST(ScriptOptions, TheClosingWordsNameWhatWasWritten) {
+  const struct {
+    std::vector<std::string> args;
+    const char* written;
+  } cases[] = {
+      {{"of=plot.scr"}, "Script"},
+      {{"of=plot.txt"}, "Script"},
+      {{"of=plot.dxf"}, "DXF drawing"},
+      {{"of=PLOT.DXF"}, "DXF drawing"},
+      {{"of=plot.txt", "fmt=dxf"}, "DXF drawing"},
+      {{"of=plot.svg"}, "SVG picture"},
+      {{"of=plot.Svg"}, "SVG picture"},
+      {{"of=plot.dxf", "fmt=svg"}, "SVG picture"},
+      {{"of=plot.svg", "fmt=scr"}, "Script"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Folder f;
+    e2e::write_file(f.path("in.txt"), axes_table);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "if=in.txt");
+    const e2e::RunResult r = run_in(f, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, std::string(c.written) +
+                         " was created successfully\nThank you for using plotwright v0.09\n");
   }
 }
 
