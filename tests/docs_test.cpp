@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -243,12 +244,49 @@ std::string programs_on_path() {
   return "PATH=" + path + ":\"$PATH\"\nexport PATH\n";
 }
 
+// Where the README's first command builds each program, by the variable
+// that names the program under test.
+struct BuildPath {
+  const char* variable;
+  const char* path;
+};
+constexpr BuildPath build_paths[] = {
+    {"PLOTWRIGHT", "build/plotwright/plotwright"},
+    {"TABLESIFT", "build/tablesift/tablesift"},
+    {"PAIRSIFT", "build/pairsift/pairsift"},
+    {"PLOTPREVIEW", "build/tools/preview/plotpreview"},
+};
+
+// The README calls the programs where its first command builds them, not by
+// name, so that no other copy on the PATH answers: in its folder the
+// programs under test stand at those paths, and each name alone is a
+// command that fails, saying so.
+bool calls_by_build_path(const std::string& document) { return document == "README.md"; }
+
+void build_paths_in(const std::string& folder) {
+  for (const BuildPath& b : build_paths) {
+    const fs::path at = fs::path(folder) / b.path;
+    fs::create_directories(at.parent_path());
+    fs::create_symlink(fs::absolute(e2e::program_command(b.variable).at(0)), at);
+    const std::string name = at.filename().string();
+    const std::string stub = folder + "/by-name/" + name;
+    fs::create_directories(folder + "/by-name");
+    e2e::write_file(stub, "#!/bin/sh\necho \"" + name + " called by name, not as " + b.path +
+                              "\"\nexit 127\n");
+    fs::permissions(stub, fs::perms::owner_all);
+  }
+}
+
 // Runs `command` in `folder` as a reader would type it; standard error goes
 // where standard output goes. A file limit keeps a runaway program from
-// filling the disk.
-e2e::RunResult run_shown(const std::string& folder, const std::string& command) {
-  const std::string script =
-      "exec 2>&1\nulimit -f 200000\n" + programs_on_path() + command + "\n";
+// filling the disk. The built programs are first on PATH, or, where
+// `by_build_path`, stubs of their names that fail (build_paths_in).
+e2e::RunResult run_shown(const std::string& folder, const std::string& command,
+                         bool by_build_path = false) {
+  const std::string path = by_build_path
+                               ? "PATH=" + shell_quoted(folder + "/by-name") + ":\"$PATH\"\nexport PATH\n"
+                               : programs_on_path();
+  const std::string script = "exec 2>&1\nulimit -f 200000\n" + path + command + "\n";
   e2e::RunRequest request;
   request.args = {"-c", script};
   request.cwd = folder;
@@ -306,6 +344,8 @@ TEST_P(DocumentSessions, PrintWhatTheyShow) {
   const std::string& name = GetParam();
   const std::string folder = e2e::make_temp_dir();
   fs::copy(root() + "/examples", folder + "/examples", fs::copy_options::recursive);
+  const bool by_build_path = calls_by_build_path(name);
+  if (by_build_path) build_paths_in(folder);
   std::string earlier;  // the commands run so far, each followed by a blank
   for (const Block& block : blocks_of(name)) {
     if (!is_session(block)) continue;
@@ -317,7 +357,7 @@ TEST_P(DocumentSessions, PrintWhatTheyShow) {
         e2e::write_file(folder + "/" + *file, c.output);
       }
       earlier += c.text + " ";
-      e2e::RunResult r = run_shown(folder, c.text);
+      e2e::RunResult r = run_shown(folder, c.text, by_build_path);
       if (!r.out.empty() && r.out.back() != '\n') r.out += '\n';
       EXPECT_EQ(e2e::mask_time(r.out), e2e::mask_time(c.output));
       EXPECT_EQ(r.status, 0);
@@ -406,6 +446,30 @@ TEST(Documents, AreFoundWithSessions) {
     const std::vector<Block> blocks = blocks_of(name);
     EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), is_session)) << name;
   }
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream split(text);
+  for (std::string word; split >> word;) words.push_back(word);
+  return words;
+}
+
+// The README's test command says what it installs from Debian: the packages
+// that tests/run_all installs where they are missing, word for word.
+TEST(Documents, TheReadmeNamesThePackagesTheTestCommandInstalls) {
+  ASSERT_FALSE(root().empty()) << "DOCS_ROOT is not set";
+  std::smatch m;
+  const std::string run_all = e2e::read_file(root() + "/tests/run_all");
+  ASSERT_TRUE(std::regex_search(run_all, m, std::regex(R"(\npackages=\(([^)]*)\))")))
+      << "tests/run_all has no packages=(...)";
+  const std::vector<std::string> installed = words_of(m[1].str());
+  const std::string readme = e2e::read_file(root() + "/README.md");
+  ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"(from Debian where it is missing: the packages\s+`([^`]*)`)")))
+      << "README.md does not list the packages of its test command";
+  EXPECT_EQ(words_of(m[1].str()), installed);
+  EXPECT_NE(readme.find("```sh\ntests/run_all\n```"), std::string::npos)
+      << "README.md shows the test command";
 }
 
 class MarkdownLinks : public testing::TestWithParam<std::string> {};
