@@ -544,3 +544,86 @@ TEST(Examples, TheBundledSineTablePlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// A forced limit on a window that leaves zero out is where the window ends:
+// the near end is not pulled to zero nor moved to a whole step, and a forced
+// far end is the one the pull to zero is judged by. Each case in the script's
+// bytes: the window in its header, the scale in the vertices and, with axes,
+// the x axis where data y = 0 falls, above a window below zero.
+TEST(ForcedLimits, HoldOnWindowsThatLeaveZeroOut) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string table;
+    std::string script;
+  } cases[] = {
+      {"ymax_on_a_window_below_zero",
+       {"ymax=-2", "da=n"},
+       "0 -10\n1 -6\n2 -2\n3 -1\n",
+       script(4, "Arg_min=0, Arg_max=3", "Fun_min=-10, Fun_max=-2",
+              "pline 0.000000,0.000000 50.000000,50.000000 100.000000,100.000000 \n")},
+      {"ymax_on_a_window_below_zero_with_axes",
+       {"ymax=-2"},
+       "0 -10\n1 -6\n2 -2\n3 -1\n",
+       script(4, "Arg_min=0, Arg_max=3", "Fun_min=-10, Fun_max=-2",
+              "line 0,125.000000 150.000000,125.000000  line 0.000000,0 0.000000,100.000000  "
+              "pline 0.000000,0.000000 50.000000,50.000000 100.000000,100.000000 \n")},
+      {"ymax_on_a_window_below_zero_with_a_step",
+       {"ymax=-2.5", "dy=1", "da=n"},
+       "0 -9.5\n1 -2.5\n",
+       script(2, "Arg_min=0, Arg_max=1", "Fun_min=-10, Fun_max=-2.5",
+              "pline 0.000000,6.666667 150.000000,100.000000 \n")},
+      {"ymin_on_a_window_above_zero",
+       {"ymin=2", "da=n"},
+       "0 1\n1 2\n2 6\n3 10\n",
+       script(4, "Arg_min=0, Arg_max=3", "Fun_min=2, Fun_max=10",
+              "pline 50.000000,0.000000 100.000000,50.000000 150.000000,100.000000 \n")},
+      {"both_y_limits_below_zero",
+       {"ymin=-10", "ymax=-2", "da=n"},
+       "0 -9\n1 -5\n2 -1\n",
+       script(3, "Arg_min=0, Arg_max=2", "Fun_min=-10, Fun_max=-2",
+              "pline 0.000000,12.500000 75.000000,62.500000 \n")},
+      {"forced_ymin_below_zero_pulls_the_near_end",
+       {"ymin=-10", "da=n"},
+       "0 -3\n1 -1.5\n",
+       script(2, "Arg_min=0, Arg_max=1", "Fun_min=-10, Fun_max=0",
+              "pline 0.000000,70.000000 150.000000,85.000000 \n")},
+      {"forced_ymax_above_zero_pulls_the_near_end",
+       {"ymax=8", "da=n"},
+       "1 3\n2 5\n3 9\n",
+       script(3, "Arg_min=0, Arg_max=3", "Fun_min=0, Fun_max=8",
+              "pline 50.000000,37.500000 100.000000,62.500000 \n")},
+      {"xmax_on_a_window_left_of_zero",
+       {"xmax=-2", "da=n"},
+       "-10 0\n-6 1\n-2 2\n-1 3\n",
+       script(4, "Arg_min=-10, Arg_max=-2", "Fun_min=0, Fun_max=3",
+              "pline 0.000000,0.000000 75.000000,33.333333 150.000000,66.666667 \n")},
+      {"xmin_on_a_window_right_of_zero",
+       {"xmin=2", "da=n"},
+       "1 0\n2 1\n6 2\n10 3\n",
+       script(4, "Arg_min=2, Arg_max=10", "Fun_min=0, Fun_max=3",
+              "pline 0.000000,33.333333 75.000000,66.666667 150.000000,100.000000 \n")},
+      {"xmin_on_a_window_right_of_zero_with_a_step",
+       {"xmin=2.5", "dx=1", "da=n"},
+       "2.5 0\n9.5 1\n",
+       script(2, "Arg_min=2.5, Arg_max=10", "Fun_min=0, Fun_max=1",
+              "pline 0.000000,0.000000 140.000000,100.000000 \n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const e2e::Folder folder;
+    e2e::write_file(folder.path("in.txt"), c.table);
+    e2e::RunRequest request;
+    request.args = c.args;
+    request.args.insert(request.args.begin(), "if=in.txt");
+    request.cwd = folder.dir;
+    const e2e::RunResult r = e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+    EXPECT_EQ(e2e::mask_time(r.out), c.script);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+}  // namespace
