@@ -34,6 +34,9 @@ wine_start() {
   unset DISPLAY WAYLAND_DISPLAY
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "== wine prefix"
+    # wine makes the prefix, not the folders it lies in (a fresh clone has no
+    # build-windows/ before tests/packages/run).
+    mkdir -p "$(dirname "$WINEPREFIX")"
     setsid --wait "$wine" wineboot --init </dev/null >/dev/null 2>&1
     "$wineserver" -w
   fi
