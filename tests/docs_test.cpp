@@ -472,6 +472,34 @@ TEST(Documents, TheReadmeNamesThePackagesTheTestCommandInstalls) {
       << "README.md shows the test command";
 }
 
+// The README's first command builds every program that its commands call
+// where the build puts them, and those are the places build_paths gives
+// (tests/packages/run runs the command and finds them there).
+TEST(Documents, TheReadmeBuildsWhatItsCommandsCall) {
+  ASSERT_FALSE(root().empty()) << "DOCS_ROOT is not set";
+  const std::string readme = e2e::read_file(root() + "/README.md");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      readme, m, std::regex(R"(```sh\ncmake -S \. -B build && cmake --build build --target ([a-z ]+) &&)")))
+      << "README.md's first command does not build named targets";
+  const std::vector<std::string> targets = words_of(m[1].str());
+  static const std::regex called(R"(\bbuild/[a-z/]*[a-z])");
+  std::vector<std::string> paths;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), called);
+       it != std::sregex_iterator(); ++it) {
+    paths.push_back(it->str());
+  }
+  ASSERT_FALSE(paths.empty());
+  for (const std::string& path : paths) {
+    const auto known = std::find_if(std::begin(build_paths), std::end(build_paths),
+                                    [&](const BuildPath& b) { return path == b.path; });
+    EXPECT_NE(known, std::end(build_paths)) << "README.md calls " << path;
+    const std::string program = fs::path(path).filename().string();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), program), targets.end())
+        << "README.md calls " << path << ", which its first command does not build";
+  }
+}
+
 class MarkdownLinks : public testing::TestWithParam<std::string> {};
 
 // Links and pictures that name a file of the project lead to one.
