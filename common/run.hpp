@@ -117,10 +117,10 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
       std::vector<char*> line_argv = line.argv();
       std::vector<int> taken_at;
       settings = scan_options(program, line.argc(), line_argv.data(), &taken_at);
-      std::string closing = printed(program.closing_message_for != nullptr
-                                        ? program.closing_message_for(settings)
-                                        : program.closing_message,
-                                    program.name, program.version);
+      std::string closing =
+          printed(program.closing_message_for != nullptr ? program.closing_message_for(settings)
+                                                         : program.closing_message,
+                  program.name, program.version);
       const int input_argument = detail::argument_of(program, taken_at, "if");
       if (input_argument > 0 && line.dropped[static_cast<std::size_t>(input_argument)] &&
           detail::argument_of(program, taken_at, "of") == 0) {

@@ -16,7 +16,7 @@ bool is_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && 
 bool shows_a_table_of_another_program(std::string_view text) {
   if (text.empty()) return false;
   const auto first = static_cast<unsigned char>(text[0]);
-  if (text.starts_with("//")) return true;       // a comment
+  if (text.starts_with("//")) return true;        // a comment
   if (first == '#' || first == '%') return true;  // a comment
   if (first == ',' || first == ';') return true;  // a separator, a decimal comma
   if (first == '"') return true;                  // a quoted cell

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "input.hpp"
 #include "error.hpp"
+#include "input.hpp"
 #include "platform.hpp"
 #include "point_reader.hpp"
 
@@ -29,8 +29,10 @@ TEST(ConversionHint, FollowsTheContextOfATableThatTablesiftReads) {
     std::string table;
     std::string context;
   } cases[] = {
-      {"comment #", "# x y\n1 2\n", "Input file is empty\nline 1, column 1: `# x y` is not a number"},
-      {"comment %", "% x y\n1 2\n", "Input file is empty\nline 1, column 1: `% x y` is not a number"},
+      {"comment #", "# x y\n1 2\n",
+       "Input file is empty\nline 1, column 1: `# x y` is not a number"},
+      {"comment %", "% x y\n1 2\n",
+       "Input file is empty\nline 1, column 1: `% x y` is not a number"},
       {"comment //", "// x y\n1 2\n",
        "Input file is empty\nline 1, column 1: `// x y` is not a number"},
       {"comment after a point", "1 2 # one\n",
@@ -39,16 +41,25 @@ TEST(ConversionHint, FollowsTheContextOfATableThatTablesiftReads) {
        "Input file is empty\nline 1, column 1: `time voltage` is not a number"},
       {"quoted header", "\"x\",\"y\"\n0,1\n",
        "Input file is empty\nline 1, column 1: `\"x\",\"y\"` is not a number"},
-      {"header beyond ASCII", "\xC2\xB5V\n", "Input file is empty\nline 1, column 1: `\xC2\xB5V` is not a number"},
+      {"header beyond ASCII", "\xC2\xB5V\n",
+       "Input file is empty\nline 1, column 1: `\xC2\xB5V` is not a number"},
       {"gnuplot's third column", " 0  0  i\n 1  1  i\n",
        "Amount of points must be two or greater\nline 1, column 8: `i` is not a number"},
-      {"comma separator", "0,1\n2,3\n", "Input file is empty\nline 1, column 2: `,1` is not a number"},
-      {"semicolon separator", "0;1\n2;3\n", "Input file is empty\nline 1, column 2: `;1` is not a number"},
+      {"comma separator", "0,1\n2,3\n",
+       "Input file is empty\nline 1, column 2: `,1` is not a number"},
+      {"semicolon separator", "0;1\n2;3\n",
+       "Input file is empty\nline 1, column 2: `;1` is not a number"},
       {"decimal comma", "0 0,5\n1 1,5\n",
        "Amount of points must be two or greater\nline 1, column 4: `,5` is not a number"},
-      {"UTF-8 byte order mark", "\xEF\xBB\xBF" "0 0\n1 1\n",
+      {"UTF-8 byte order mark",
+       "\xEF\xBB\xBF"
+       "0 0\n1 1\n",
        "Input file is empty\nthe table begins with a UTF-8 byte order mark"},
-      {"UTF-16 byte order mark", std::string("\xFF\xFE" "0\0 \0" "0\0\n\0", 10),
+      {"UTF-16 byte order mark",
+       std::string("\xFF\xFE"
+                   "0\0 \0"
+                   "0\0\n\0",
+                   10),
        "Input file is empty\nthe table begins with a UTF-16 byte order mark"},
   };
   for (const auto& c : cases) {
@@ -65,10 +76,13 @@ TEST(ConversionHint, IsLeftOutWhereTheTableShowsNoneOfThem) {
       {"no characters", "", "Input file is empty\nthe input holds no characters"},
       {"white space", " \n\t", "Input file is empty\nthe input holds only white space"},
       {"a single number", "7\n", "Input file is empty\nthe input ends after a single number"},
-      {"one point", "1 2\n", "Amount of points must be two or greater\nthe input ends after one point"},
+      {"one point", "1 2\n",
+       "Amount of points must be two or greater\nthe input ends after one point"},
       {"a lone number after a point", "1 2 3\n",
-       "Amount of points must be two or greater\nline 1, column 5: `3` is a number without a partner"},
-      {"a footer", "-- end --\n", "Input file is empty\nline 1, column 1: `-- end --` is not a number"},
+       "Amount of points must be two or greater\nline 1, column 5: `3` is a number without a "
+       "partner"},
+      {"a footer", "-- end --\n",
+       "Input file is empty\nline 1, column 1: `-- end --` is not a number"},
       {"a control byte", std::string("\0 1", 3),
        "Input file is empty\nline 1, column 1: `\\x00 1` is not a number"},
       {"a sign alone", "1 2\n- 3\n",
@@ -78,7 +92,8 @@ TEST(ConversionHint, IsLeftOutWhereTheTableShowsNoneOfThem) {
     EXPECT_EQ(refusal(c.table), c.message) << c.what;
   }
   // Without a name there is no command to show.
-  EXPECT_EQ(refusal("# x y\n", ""), "Input file is empty\nline 1, column 1: `# x y` is not a number");
+  EXPECT_EQ(refusal("# x y\n", ""),
+            "Input file is empty\nline 1, column 1: `# x y` is not a number");
 }
 
 TEST(ConversionHint, NamesTheTableAndThePointsAsTablesiftNamesThemBesideIt) {
@@ -116,7 +131,8 @@ TEST(ConversionHint, QuotesWhatThePromptWouldSplitOrExpand) {
       {"if=(1)", "\"if=(1)\"", "\"if=(1)\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(command_word(c.argument), platform::windows_words ? c.windows : c.posix) << c.argument;
+    EXPECT_EQ(command_word(c.argument), platform::windows_words ? c.windows : c.posix)
+        << c.argument;
   }
   EXPECT_EQ(refusal("x y\n", "my table.csv"),
             "Input file is empty\nline 1, column 1: `x y` is not a number\nconvert it with: "

@@ -271,8 +271,8 @@ void build_paths_in(const std::string& folder) {
     const std::string name = at.filename().string();
     const std::string stub = folder + "/by-name/" + name;
     fs::create_directories(folder + "/by-name");
-    e2e::write_file(stub, "#!/bin/sh\necho \"" + name + " called by name, not as " + b.path +
-                              "\"\nexit 127\n");
+    e2e::write_file(
+        stub, "#!/bin/sh\necho \"" + name + " called by name, not as " + b.path + "\"\nexit 127\n");
     fs::permissions(stub, fs::perms::owner_all);
   }
 }
@@ -283,9 +283,9 @@ void build_paths_in(const std::string& folder) {
 // `by_build_path`, stubs of their names that fail (build_paths_in).
 e2e::RunResult run_shown(const std::string& folder, const std::string& command,
                          bool by_build_path = false) {
-  const std::string path = by_build_path
-                               ? "PATH=" + shell_quoted(folder + "/by-name") + ":\"$PATH\"\nexport PATH\n"
-                               : programs_on_path();
+  const std::string path =
+      by_build_path ? "PATH=" + shell_quoted(folder + "/by-name") + ":\"$PATH\"\nexport PATH\n"
+                    : programs_on_path();
   const std::string script = "exec 2>&1\nulimit -f 200000\n" + path + command + "\n";
   e2e::RunRequest request;
   request.args = {"-c", script};
@@ -465,7 +465,8 @@ TEST(Documents, TheReadmeNamesThePackagesTheTestCommandInstalls) {
       << "tests/run_all has no packages=(...)";
   const std::vector<std::string> installed = words_of(m[1].str());
   const std::string readme = e2e::read_file(root() + "/README.md");
-  ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"(from Debian where it is missing: the packages\s+`([^`]*)`)")))
+  ASSERT_TRUE(std::regex_search(
+      readme, m, std::regex(R"(from Debian where it is missing: the packages\s+`([^`]*)`)")))
       << "README.md does not list the packages of its test command";
   EXPECT_EQ(words_of(m[1].str()), installed);
   EXPECT_NE(readme.find("```sh\ntests/run_all\n```"), std::string::npos)
@@ -480,7 +481,8 @@ TEST(Documents, TheReadmeBuildsWhatItsCommandsCall) {
   const std::string readme = e2e::read_file(root() + "/README.md");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(
-      readme, m, std::regex(R"(```sh\ncmake -S \. -B build && cmake --build build --target ([a-z ]+) &&)")))
+      readme, m,
+      std::regex(R"(```sh\ncmake -S \. -B build && cmake --build build --target ([a-z ]+) &&)")))
       << "README.md's first command does not build named targets";
   const std::vector<std::string> targets = words_of(m[1].str());
   static const std::regex called(R"(\bbuild/[a-z/]*[a-z])");

@@ -402,7 +402,8 @@ TEST(Dxf, NamesLongerThan255CharactersAreCutOnAWholeCharacter) {
     const e2e::RunResult r = run_in(f, {"if=in.txt", "of=plot.dxf", "xl=" + c.x, "yl=" + c.y});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.out, "Script was created successfully\nThank you for using plotwright v0.09\n");
+    EXPECT_EQ(r.out,
+              "DXF drawing was created successfully\nThank you for using plotwright v0.09\n");
     const DxfReading dxf = read_dxf(f.path("plot.dxf"));
     expect_sound(dxf);
     ASSERT_EQ(dxf.texts.size(), 2u);

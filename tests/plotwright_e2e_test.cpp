@@ -352,20 +352,20 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              error_text("Input file is empty\nthe input holds no characters"),
              1},
-        Case{
-            "decimal_commas",
-            {"if=in.txt"},
-            "1,5 2,5\n",
-            "",
-            error_text("Input file is empty\nline 1, column 2: `,5 2,5` is not a number\n"
-                       "convert it with: tablesift if=in.txt of=in.points.txt"),
-            1},
+        Case{"decimal_commas",
+             {"if=in.txt"},
+             "1,5 2,5\n",
+             "",
+             error_text("Input file is empty\nline 1, column 2: `,5 2,5` is not a number\n"
+                        "convert it with: tablesift if=in.txt of=in.points.txt"),
+             1},
         Case{"single_pair",
              {"if=in.txt"},
              "1 2\n3 x\n",
              "",
-             error_text("Amount of points must be two or greater\nline 2, column 3: `x` is not a number\n"
-                        "convert it with: tablesift if=in.txt of=in.points.txt"),
+             error_text(
+                 "Amount of points must be two or greater\nline 2, column 3: `x` is not a number\n"
+                 "convert it with: tablesift if=in.txt of=in.points.txt"),
              1},
         Case{"no_finite_point",
              {"if=in.txt"},

@@ -211,8 +211,10 @@ TEST(Plotpreview, SaysWhatADrawingOrAPictureIs) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"plot.dxf", "plotpreview: plot.dxf is a DXF drawing, not a script: open it in a CAD program\n"},
-      {"plot.svg", "plotpreview: plot.svg is an SVG picture, not a script: open it in a web browser\n"},
+      {"plot.dxf",
+       "plotpreview: plot.dxf is a DXF drawing, not a script: open it in a CAD program\n"},
+      {"plot.svg",
+       "plotpreview: plot.svg is an SVG picture, not a script: open it in a web browser\n"},
   };
   const e2e::Folder folder;
   e2e::write_file(folder.path("sine.txt"), e2e::read_file(EXAMPLES_DIR "/sine.txt"));

@@ -74,11 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"gnuplot_table", "gnuplot_sine.txt",
              error("Input file is empty\nline 2, column 1: `# Curve 0 of 1, 8 points` is not a "
-                   "number" + hint),
+                   "number" +
+                   hint),
              1},
         Case{"gnuplot_table_without_comments", " 0  0  i\n 1  0.841471  i\n 2  0.909297  i\n",
              error("Amount of points must be two or greater\nline 1, column 8: `i` is not a "
-                   "number" + hint),
+                   "number" +
+                   hint),
              1},
         Case{"numpy_three_columns", "numpy_columns.txt",
              warning("the table ends at line 5, column 51: `7.389056098930650407e+00` is a "
@@ -113,12 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
                      unread("; 19 of 28 bytes of the input were left unread")),
              0},
         Case{"white_space_after_the_table", "0 0\n1 1\n\n  \t\n", "", 0},
-        Case{"byte_order_mark", "\xEF\xBB\xBF" "0 0\n1 1\n",
+        Case{"byte_order_mark",
+             "\xEF\xBB\xBF"
+             "0 0\n1 1\n",
              error("Input file is empty\nthe table begins with a UTF-8 byte order mark" + hint), 1},
-        Case{"utf16", std::string("\xFF\xFE" "0\0 \0" "0\0\n\0", 10),
-             error("Input file is empty\nthe table begins with a UTF-16 byte order mark" + hint), 1},
-        Case{"white_space_only", " \n\n", error("Input file is empty\nthe input holds only white space"),
-             1}));
+        Case{"utf16",
+             std::string("\xFF\xFE"
+                         "0\0 \0"
+                         "0\0\n\0",
+                         10),
+             error("Input file is empty\nthe table begins with a UTF-16 byte order mark" + hint),
+             1},
+        Case{"white_space_only", " \n\n",
+             error("Input file is empty\nthe input holds only white space"), 1}));
 
 // A table that gnuplot's `set table` writes, made here, given to plotwright
 // by name and dropped on it: the error names the command that converts it,

@@ -376,7 +376,8 @@ TEST(OtherFileKind, TellsDrawingsAndPicturesFromScripts) {
       {"CR LF and no indent", "0\r\nSECTION\r\n", "a DXF drawing"},
       {"a comment first", "999\nmade by hand\n  0\nSECTION\n", "a DXF drawing"},
       {"binary DXF", std::string_view("AutoCAD Binary DXF\r\n\x1a\0", 22), "a DXF drawing"},
-      {"plotwright's SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\">", "an SVG picture"},
+      {"plotwright's SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\">",
+       "an SVG picture"},
       {"declaration, comment, doctype",
        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- made -->\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG "
        "1.1//EN\" \"x.dtd\">\n<svg>",
