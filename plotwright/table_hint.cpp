@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "drops.hpp"
+#include "messages.hpp"
 #include "platform.hpp"
 
 namespace plotwright {
@@ -71,8 +72,8 @@ std::string conversion_hint(const TableEnd& end, const std::string& table_name) 
       !shows_a_table_of_another_program(end.text)) {
     return {};
   }
-  return "\nconvert it with: tablesift " + command_word("if=" + table_name) + " " +
-         command_word("of=" + points_name(table_name));
+  return "\nconvert it with: tablesift " + command_word(common::printable("if=" + table_name)) +
+         " " + command_word(common::printable("of=" + points_name(table_name)));
 }
 
 }  // namespace plotwright

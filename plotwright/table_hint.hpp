@@ -22,7 +22,8 @@ std::string points_name(const std::string& table_name);
 std::string command_word(const std::string& argument);
 
 // The line "\nconvert it with: tablesift if=NAME of=POINTS" (NAME is
-// `table_name`, POINTS its points_name, each a command_word) when the text
+// `table_name`, POINTS its points_name, each made printable, then a
+// command_word) when the text
 // at which the table of `end` stopped shows what tablesift reads and
 // plotwright does not: a comment (`#`, `%`, `//`), a header word (a letter,
 // a quote, a byte beyond ASCII, a byte order mark), a separator or a decimal

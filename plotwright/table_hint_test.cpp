@@ -134,6 +134,13 @@ TEST(ConversionHint, QuotesWhatThePromptWouldSplitOrExpand) {
     EXPECT_EQ(command_word(c.argument), platform::windows_words ? c.windows : c.posix)
         << c.argument;
   }
+  // Control bytes of the name are shown, never sent to the terminal.
+  EXPECT_EQ(refusal("x y\n", "a\x1b[31m.csv"),
+            "Input file is empty\nline 1, column 1: `x y` is not a number\nconvert it with: "
+            "tablesift " +
+                std::string(platform::windows_words
+                                ? "\"if=a\\x1B[31m.csv\" \"of=a\\x1B[31m.points.txt\""
+                                : "'if=a\\x1B[31m.csv' 'of=a\\x1B[31m.points.txt'"));
   EXPECT_EQ(refusal("x y\n", "my table.csv"),
             "Input file is empty\nline 1, column 1: `x y` is not a number\nconvert it with: "
             "tablesift \"if=my table.csv\" \"of=my table.points.txt\"");

@@ -159,7 +159,7 @@ int preview(int argc, char** argv) {
   // A drawing or a picture would give thousands of unknown commands.
   const std::string_view kind = script_preview::other_file_kind(script);
   if (!kind.empty()) {
-    print_error(std::string(script_name) + " is " + std::string(kind) +
+    print_error(common::printable(script_name) + " is " + std::string(kind) +
                 ", not a script: open it in " +
                 (kind == "a DXF drawing" ? "a CAD program" : "a web browser"));
     return exit_trouble;
