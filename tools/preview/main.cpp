@@ -97,6 +97,7 @@ bool picture_is_script(const char* script, const char* picture) {
 // is known.
 bool write_file(const char* name, const std::string& text, std::string& reason) {
 #if defined(_WIN32)
+  static_cast<void>(reason);  // written in place: nothing more is known
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
