@@ -63,6 +63,10 @@ void widen_bounds(std::optional<PlotWindow>& bounds, const std::optional<PlotWin
   widen_bounds(bounds, later->x.max, later->y.max);
 }
 
+// How many of a chunk's last numbers the first pass keeps: the two points
+// before the x that a chunk ending mid-pair leaves owed, and that x.
+constexpr std::size_t tail_numbers = 5;
+
 // What the first pass finds in a chunk read on its own.
 struct ChunkFacts {
   std::uint64_t start = 0;
@@ -82,8 +86,8 @@ struct ChunkFacts {
   std::optional<PlotWindow> from_first;
   std::optional<PlotWindow> from_second;
   double first = 0.0;
-  // The last numbers, the latest last.
-  double tail[5] = {};
+  // The chunk's last numbers, the latest last, whatever their pairing.
+  double tail[tail_numbers] = {};
   unsigned tail_count = 0;
 };
 
@@ -99,10 +103,10 @@ class FactPairs {
       widen_bounds(f_.from_second, last_y_, x);
     }
     widen_bounds(f_.from_first, x, y);
-    last_x_[pairs_ & 1] = x;
     last_y_ = y;
-    last_ys_[pairs_ & 1] = y;
     ++pairs_;
+    keep(x);
+    keep(y);
   }
 
   // The reading of the chunk ended with `s`.
@@ -113,20 +117,23 @@ class FactPairs {
       } else {
         widen_bounds(f_.from_second, last_y_, s.x);
       }
+      keep(s.x);
     }
-    for (std::uint64_t k = pairs_ < 2 ? 0 : pairs_ - 2; k < pairs_; ++k) {
-      f_.tail[f_.tail_count++] = last_x_[k & 1];
-      f_.tail[f_.tail_count++] = last_ys_[k & 1];
+    const std::uint64_t n = std::min<std::uint64_t>(kept_, tail_size);
+    for (std::uint64_t k = kept_ - n; k < kept_; ++k) {
+      f_.tail[f_.tail_count++] = ring_[k % tail_size];
     }
-    if (s.have_x) f_.tail[f_.tail_count++] = s.x;
   }
 
  private:
+  static constexpr std::size_t tail_size = tail_numbers;
+  void keep(double v) { ring_[kept_++ % tail_size] = v; }
+
   ChunkFacts& f_;
   std::uint64_t pairs_ = 0;
   double last_y_ = 0.0;
-  double last_x_[2] = {0.0, 0.0};
-  double last_ys_[2] = {0.0, 0.0};
+  double ring_[tail_size] = {};  // the last numbers, the k-th at k % tail_size
+  std::uint64_t kept_ = 0;
 };
 
 // The first pass over chunk `chunk`, read into `b`.
@@ -183,7 +190,7 @@ ChunkFacts read_facts(const TableSource& source, std::uint64_t chunk, std::size_
 struct Joined {
   TableScan scan;
   std::optional<PlotWindow> bounds;
-  double last[5] = {};
+  double last[tail_numbers] = {};
   unsigned last_count = 0;
 };
 
@@ -195,14 +202,15 @@ ChunkStart start_of(const Joined& j, const ChunkFacts& f) {
   c.numbers = f.numbers;
   c.owes_y = j.scan.have_x;
   c.x = j.scan.x;
-  c.points_before = j.scan.points;
-  c.before_count = static_cast<unsigned>(std::min<std::uint64_t>(2, j.scan.points));
+  PointsBefore& before = c.before;
+  before.count = j.scan.points;
+  before.last_count = static_cast<unsigned>(std::min<std::uint64_t>(2, j.scan.points));
   // The numbers of the last points end where the owed x begins.
   const unsigned complete = j.last_count - (j.scan.have_x ? 1 : 0);
-  for (unsigned k = 0; k < c.before_count; ++k) {
-    const unsigned at = complete - 2 * (c.before_count - k);
-    c.before_x[k] = j.last[at];
-    c.before_y[k] = j.last[at + 1];
+  for (unsigned k = 0; k < before.last_count; ++k) {
+    const unsigned at = complete - 2 * (before.last_count - k);
+    before.x[k] = j.last[at];
+    before.y[k] = j.last[at + 1];
   }
   return c;
 }
@@ -291,28 +299,11 @@ void read_pairs(const ChunkedTable& table, const ChunkStart& c, Bytes& b,
   if (s.end.numbers != c.numbers) throw common::Error(changed);
 }
 
-// The points to replay before chunk `c`: its last two points before it, after
-// a stand-in point inside `window` where `piece_before` says a piece came
-// before them; in `points` (room for three).
-PointSpan before_points(const ChunkStart& c, const PlotWindow& window, bool piece_before,
-                        double (&x)[3], double (&y)[3]) {
-  std::size_t n = 0;
-  if (piece_before) {
-    x[n] = window.x.min;
-    y[n++] = window.y.min;
-  }
-  for (unsigned k = 0; k < c.before_count; ++k) {
-    x[n] = c.before_x[k];
-    y[n++] = c.before_y[k];
-  }
-  return {x, y, n};
-}
-
 // True when the last points before `c` do not tell whether a piece came
 // before: the walk's state then hangs on the points before them.
 bool piece_before_unknown(const ChunkStart& c, const PlotWindow& window) {
-  return c.points_before > 2 && !inside(c.before_x[0], c.before_y[0], window) &&
-         !inside(c.before_x[1], c.before_y[1], window);
+  const PointsBefore& b = c.before;
+  return b.count > 2 && !inside(b.x[0], b.y[0], window) && !inside(b.x[1], b.y[1], window);
 }
 
 }  // namespace
@@ -407,17 +398,14 @@ void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const D
   };
   std::vector<Drawn> drawn(ahead);
   std::vector<Bytes> bytes(threads);
-  const auto draw_chunk = [&](std::uint64_t chunk, bool piece_before, Bytes& b, Drawn& d,
+  const auto draw_chunk = [&](std::uint64_t chunk, bool piece_earlier, Bytes& b, Drawn& d,
                               bool is_last) {
     const ChunkStart& c = chunks[chunk];
-    double x[3];
-    double y[3];
-    const PointSpan before = before_points(c, window, piece_before, x, y);
     d.text.clear();
-    d.assumed_piece = piece_before;
+    d.assumed_piece = piece_earlier;
     d.pieces = draw(
-        before, [&](const PointVisit& visit) { read_pairs(table, c, b, visit); }, d.text,
-        is_last);
+        c.before, piece_earlier,
+        [&](const PointVisit& visit) { read_pairs(table, c, b, visit); }, d.text, is_last);
   };
 
   bool any_piece = false;  // in the chunks taken so far
@@ -439,7 +427,7 @@ void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const D
       });
   Bytes b;
   Drawn d;
-  draw_chunk(last, any_piece && piece_before_unknown(chunks[last], window), b, d, true);
+  draw_chunk(last, any_piece, b, d, true);
   out.put(d.text.text());
   table.source.check();
 }
