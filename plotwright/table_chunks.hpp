@@ -8,6 +8,14 @@
 // start), so that no number and no text lies in two chunks and the grammar
 // reads each chunk as it would read it inside the whole table.
 //
+// Every reading of a chunk goes through the bytes in blocks of the chunk
+// size and holds only a block and the run of characters across its end while
+// that may still begin a number: a chunk that reaches past its nominal end
+// (up to the next white space) costs no more memory than any other, and a
+// reading that stops at a text reads no further than the text a message shows.
+// A chunk begun on a thread behind the one where the table ends stops reading
+// once that one is taken.
+//
 // The first pass reads every chunk on a thread of its own from a fresh
 // TableScan and keeps its ChunkFacts: how many numbers and line ends, the
 // bounds of its pairs taken both ways (from its first number on, or from its
@@ -32,7 +40,9 @@
 // chunks before are taken, so the walk assumes one did, and in the rare case
 // that none did the chunk is drawn again on the calling thread (at most one
 // chunk of a table). The last chunk is drawn there too, once every other one
-// is taken, and ends the curve.
+// is taken, straight into the output, and ends the curve; so is a chunk that
+// runs far past its nominal end (numbers glued by their signs run on without
+// white space), whose text would be of any size.
 //
 // The count of numbers of every chunk, and the file's size and modification
 // time, are compared between the passes: a table that changed ends the run
@@ -82,6 +92,7 @@ struct PointsBefore {
 struct ChunkStart {
   std::uint64_t start = 0;    // the chunk's bytes in the table, up to the next one's start
   std::uint64_t end = 0;
+  bool stops = false;         // the table ends at a text at `end`, inside the chunk
   std::uint64_t numbers = 0;  // found by the first pass
   bool owes_y = false;        // its first number is the y of `x`
   double x = 0.0;
@@ -116,7 +127,8 @@ void visit_chunks(const ChunkedTable& table, const PointVisit& visit);
 // Hands a chunk's points to `visit`, a span at a time.
 using ChunkPoints = std::function<void(const PointVisit& visit)>;
 
-// Draws one chunk's part of the curve into `out`, an output in memory: the
+// Draws one chunk's part of the curve into `out` (an output of its own, or
+// the table's output itself for the last chunk and a long one): the
 // walk goes on after the points `before` (drawn before the chunk by others)
 // in the state they leave it in, with `piece_earlier` telling whether a point
 // before the last two of `before` lies inside the window; then the chunk's

@@ -157,6 +157,21 @@ TEST(TableChunks, DrawAsOnePassDoes) {
       {"both axes, the end mid-pair", table_of(saw(200, 13), wave(200, 11), 3) + "5\n", 2, 8,
        3, 9},
       {"both axes, no point inside", table_of(saw(200, 13), wave(200, 11), 3), 20, 30, 3, 9},
+      {"numbers glued by their signs",
+       [] {
+         std::string t = "0 1";
+         for (int i = 0; i < 400; ++i) t += (i % 3 == 0 ? "+" : "-") + std::to_string(i % 9);
+         return t + "-1e-1+2e+0\n5 6\n";
+       }(),
+       -3, 3, 1, 7},
+      {"a text as long as many chunks",
+       table_of(runs(40, 3, 2, false)) + "4 " + std::string(3000, 'n') + " 5 6\n", 0, 1},
+      {"a text of hexadecimal digits as long as many chunks",
+       table_of(runs(40, 3, 2, false)) + "4 " + std::string(3000, 'a') + "\n", 0, 1},
+      {"a text of many chunks that may begin a number",
+       table_of(runs(40, 3, 2, false)) + "4 " + std::string(3000, '7') + "e+" +
+           std::string(50, 'x') + "\n",
+       0, 1},
   };
   for (const auto& c : cases) {
     plotwright::PlotSettings settings;
