@@ -375,7 +375,7 @@ ChunkReading read_in_chunks(TableSource source, const ChunkOptions& options, Tab
   const std::uint64_t ahead = 4 * std::uint64_t{threads};
 
   std::vector<ChunkFacts> facts(ahead);
-  std::vector<Bytes> bytes(threads);
+  std::vector<Bytes> bytes(threads + 1);  // the last for the calling thread
   ChunkReading reading;
   reading.table.options = options;
   reading.table.options.chunk_size = chunk_size;
@@ -464,7 +464,7 @@ void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const D
     bool long_chunk = false;     // left to be drawn into `out` on the calling thread
   };
   std::vector<Drawn> drawn(ahead);
-  std::vector<Bytes> bytes(threads);
+  std::vector<Bytes> bytes(threads + 1);  // the last for the calling thread
   const auto draw_chunk = [&](std::uint64_t chunk, bool piece_earlier, Bytes& b,
                               common::Output& into, bool is_last) {
     const ChunkStart& c = chunks[chunk];
