@@ -20,14 +20,13 @@ Output::Output() : file_(nullptr), write_error_("System memory is low"), buffer_
   end_ = next_ + buffer_.size();
 }
 
-// Room for `more` bytes behind the text of an output in memory.
+// Room for `more` bytes behind the text of an output in memory; where memory
+// runs out, std::bad_alloc comes out as of any other allocation (the run
+// sequence says "System memory is low"; a thread's work is done again on the
+// calling thread, see work_in_order).
 void Output::grow(std::size_t more) {
   const std::size_t size = buffered();
-  try {
-    buffer_.resize(std::max(2 * buffer_.size(), size + more));
-  } catch (const std::bad_alloc&) {
-    throw Error(write_error_);
-  }
+  buffer_.resize(std::max(2 * buffer_.size(), size + more));
   next_ = buffer_.data() + size;
   end_ = buffer_.data() + buffer_.size();
 }

@@ -32,7 +32,7 @@ class Output {
   // An output that writes to `file`; a failed write raises Error(`write_error`).
   explicit Output(std::FILE* file, std::string write_error = "Can not write output file");
   // An output that gathers its text in memory; it fails only where memory
-  // runs out.
+  // runs out, with std::bad_alloc.
   Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;

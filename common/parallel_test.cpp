@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,6 +74,43 @@ TEST(WorkInOrder, RaisesTheFirstErrorInTaskOrder) {
     EXPECT_EQ(run(100), "twelve after 12") << threads;
     EXPECT_EQ(run(11), "no error after 12") << threads;
     EXPECT_EQ(run(5), "no error after 6") << threads;
+  }
+}
+
+// A task whose work runs out of memory on a thread is worked again on the
+// calling thread (worker `threads`) in its turn, and only an error there
+// comes out.
+TEST(WorkInOrder, WorksATaskAgainWhereMemoryRefusedItsThread) {
+  for (const unsigned threads : {2u, 4u}) {
+    std::vector<std::atomic<int>> on_calling_thread(50);
+    std::vector<std::uint64_t> taken;
+    common::work_in_order(
+        50, threads, 8,
+        [&](std::uint64_t task, unsigned worker) {
+          if (worker == threads) {
+            ++on_calling_thread[task];
+          } else if (task % 3 == 0) {
+            throw std::bad_alloc();
+          }
+        },
+        [&](std::uint64_t task) {
+          taken.push_back(task);
+          return true;
+        });
+    ASSERT_EQ(taken.size(), 50u) << threads;
+    for (std::uint64_t i = 0; i < 50; ++i) {
+      EXPECT_EQ(taken[i], i);
+      EXPECT_EQ(on_calling_thread[i].load(), i % 3 == 0 ? 1 : 0) << i << " on " << threads;
+    }
+    const auto refused_everywhere = [threads] {
+      common::work_in_order(
+          10, threads, 4,
+          [](std::uint64_t task, unsigned) {
+            if (task == 5) throw std::bad_alloc();
+          },
+          [](std::uint64_t) { return true; });
+    };
+    EXPECT_THROW(refused_everywhere(), std::bad_alloc);
   }
 }
 

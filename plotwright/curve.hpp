@@ -45,11 +45,48 @@ inline drawing::Point drawing_point(double x, double y, const PlotWindow& w, con
   return {s.x * (x - w.x.min), s.y * (y - w.y.min)};
 }
 
-// The walk of draw_curve, handed the points a span at a time.
+// Where a walk of the curve stands between two points of the table: all
+// that the walk and a writer's sink carry over from the points before to the
+// points after. A walk begun in the state that the points before leave
+// draws the rest of the curve as one walk through all of them would.
+struct CurveState {
+  bool piece_before = false;  // a piece was begun (the open one counts)
+  bool in_piece = false;      // the last point was inside: its piece is open
+  // The open piece's vertices so far (2 for two or more), and its first
+  // vertex while it is the only one.
+  int piece_vertices = 0;
+  drawing::Point first_vertex;
+  int points_after = 0;  // as CurveEnd's, for the points so far
+};
+
+// The state after the points `before`, where `piece_earlier` tells whether a
+// point before the last two of them lies inside `curve`'s window.
+inline CurveState state_after(const PointsBefore& before, bool piece_earlier,
+                              const CurvePlan& curve) {
+  CurveState state;
+  const unsigned n = before.last_count;
+  const bool last_inside = n >= 1 && inside(before.x[n - 1], before.y[n - 1], curve.window);
+  const bool one_before_inside = n == 2 && inside(before.x[0], before.y[0], curve.window);
+  state.piece_before = piece_earlier || last_inside || one_before_inside;
+  if (last_inside) {
+    state.in_piece = true;
+    state.piece_vertices = one_before_inside ? 2 : 1;
+    state.first_vertex =
+        drawing_point(before.x[n - 1], before.y[n - 1], curve.window, curve.scale);
+  } else if (n >= 1) {
+    state.points_after = n == 2 && !one_before_inside ? 2 : 1;
+  }
+  return state;
+}
+
+// The walk of draw_curve, handed the points a span at a time, from `state`.
 template <class Sink>
 class CurveWalk {
  public:
-  CurveWalk(const CurvePlan& curve, Sink& sink) : curve_(curve), sink_(sink) {}
+  CurveWalk(const CurvePlan& curve, Sink& sink, const CurveState& state = {})
+      : curve_(curve), sink_(sink), in_piece_(state.in_piece), drawn_(state.piece_before) {
+    end_.points_after = state.points_after;
+  }
 
   void add(PointSpan span) {
     for (std::size_t i = 0; i < span.count; ++i) {
@@ -59,6 +96,7 @@ class CurveWalk {
         if (!in_piece_) {
           sink_.piece_begin();
           in_piece_ = true;
+          drawn_ = true;
           ++pieces_;
           end_.points_after = 0;
         }
@@ -91,11 +129,11 @@ class CurveWalk {
       pause();
       sink_.piece_end();
     }
-    end_.drawn = pieces_ > 0;
+    end_.drawn = drawn_;
     sink_.curve_end(end_);
   }
 
-  // The pieces begun so far.
+  // The pieces begun by this walk so far.
   std::uint64_t pieces() const { return pieces_; }
 
  private:
@@ -104,17 +142,23 @@ class CurveWalk {
   drawing::Point block_[curve_block];
   std::size_t filled_ = 0;
   bool in_piece_ = false;
+  bool drawn_ = false;  // a piece was begun, by this walk or before it
   std::uint64_t pieces_ = 0;
   CurveEnd end_;
 };
 
-// A sink that can be had anew over another output: `with_output(out)` gives
-// a sink of the same kind and settings in its first state, writing to `out`,
-// and `output()` the output it writes to. Such a sink draws a curve read in
-// chunks chunk by chunk, each into an output of its own.
+// A sink that can be had anew over another output and from a state of the
+// curve: `with_output(out, state)` gives a sink of the same kind and
+// settings, writing to `out`, as it would stand after the curve's points
+// that led to `state` (before the curve, the default state: no piece, or
+// after the axes); `output()` the output it writes to. Such a sink draws a
+// curve read in chunks chunk by chunk, each into an output of its own, so
+// what it may carry from one point of the curve to the next is what
+// CurveState holds, and nothing else: whether a piece came before, whether
+// one is open, and the open piece's first vertex while it has only that one.
 template <class Sink>
-concept ChunkSink = requires(const Sink& sink, common::Output& out) {
-  { sink.with_output(out) } -> std::same_as<Sink>;
+concept ChunkSink = requires(const Sink& sink, common::Output& out, const CurveState& state) {
+  { sink.with_output(out, state) } -> std::same_as<Sink>;
   { sink.output() } -> std::same_as<common::Output&>;
 };
 
@@ -126,21 +170,19 @@ template <class Sink>
 void draw_curve(const CurvePlan& curve, Sink& sink) {
   if constexpr (ChunkSink<Sink>) {
     if (curve.table->chunks) {
-      const DrawChunk draw = [&curve, &sink](PointSpan before, const ChunkPoints& points,
-                                             common::Output& out, bool last) {
-        Sink part = sink.with_output(out);
-        CurveWalk<Sink> walk(curve, part);
-        walk.add(before);
-        walk.pause();
-        out.clear();
-        const std::uint64_t replayed = walk.pieces();
+      const DrawChunk draw = [&curve, &sink](const PointsBefore& before, bool piece_earlier,
+                                             const ChunkPoints& points, common::Output& out,
+                                             bool last) {
+        const CurveState state = state_after(before, piece_earlier, curve);
+        Sink part = sink.with_output(out, state);
+        CurveWalk<Sink> walk(curve, part, state);
         points([&walk](PointSpan span) { walk.add(span); });
         if (last) {
           walk.finish();
         } else {
           walk.pause();
         }
-        return walk.pieces() - replayed;
+        return walk.pieces();
       };
       draw_in_chunks(*curve.table->chunks, curve.window, draw, sink.output());
       return;

@@ -183,7 +183,13 @@ Alignment alignment(drawing::Justification j) {
 class DxfSink {
  public:
   explicit DxfSink(common::Output& out) : out_(out) {}
-  DxfSink with_output(common::Output& out) const { return DxfSink(out); }
+  DxfSink with_output(common::Output& out, const CurveState& state) const {
+    DxfSink sink(out);
+    sink.started_ = state.in_piece && state.piece_vertices >= 2;
+    sink.have_first_ = state.in_piece && state.piece_vertices == 1;
+    sink.first_ = state.first_vertex;
+    return sink;
+  }
   common::Output& output() const { return out_; }
 
   void line(const drawing::Line& l) {

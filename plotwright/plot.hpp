@@ -15,9 +15,14 @@ namespace plotwright {
 // the output's name (".dxf", ".svg" in any case), else the script.
 OutputFormat output_format(const PlotSettings& settings);
 
-// The plot of the table of `in`, with `settings`, to `out`. Every error is
-// raised before the first byte is written; the caller flushes `out`.
-// Returns the warnings of the table, for standard error.
+// The plot of the table of `in`, with `settings`, to `out`; the caller
+// flushes `out`. Returns the warnings of the table, for standard error.
+// Every error of the table, the window and the plan is raised before the
+// first byte is written, but for those of a table read twice (a big table in
+// a regular file, read again for the curve): "Input file changed while it was
+// read" and a read error of that second reading come while the curve is
+// written, and `out` then holds the plot up to there. So do the errors of
+// `out` itself.
 std::vector<std::string> write_plot(const PlotSettings& settings, common::Input& in, common::Output& out);
 
 }  // namespace plotwright

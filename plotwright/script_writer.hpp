@@ -49,8 +49,10 @@ struct ScriptWords;
 class ScriptSink {
  public:
   ScriptSink(common::Output& out, bool english_names, bool text_height_given);
-  ScriptSink with_output(common::Output& out) const {
-    return ScriptSink(out, words_, text_height_given_);
+  ScriptSink with_output(common::Output& out, const CurveState& state) const {
+    ScriptSink sink(out, words_, text_height_given_);
+    sink.pieces_ = state.piece_before ? 1 : 0;
+    return sink;
   }
   common::Output& output() const { return out_; }
   void line(const drawing::Line& line);

@@ -1,6 +1,8 @@
 #include "table_chunks.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -14,8 +16,8 @@ namespace {
 
 constexpr const char* changed = "Input file changed while it was read";
 
-// The bytes behind a chunk that are read with it: room for the stop text a
-// message shows, and for the grammar's look past a number's end.
+// The bytes behind a stop text that are read with it: room for the text a
+// message shows.
 constexpr std::size_t look_ahead = 64;
 
 bool splits(char c) { return common::is_scan_space(static_cast<unsigned char>(c)); }
@@ -56,12 +58,82 @@ void read_range(const TableSource& source, Bytes& b, std::uint64_t from, std::ui
   read_to(source, b, to);
 }
 
+// `b` holds the bytes it held from `from` on: those before are let go.
+void keep_from(Bytes& b, std::uint64_t from) {
+  const auto drop = static_cast<std::size_t>(from - b.offset);
+  std::memmove(b.buffer.data(), b.buffer.data() + drop, b.size - drop + common::input_padding);
+  b.offset = from;
+  b.size -= drop;
+}
+
+// Reads the table from `from` on by the grammar into `s`, handing its pairs
+// to `on_pair`, through `b` in blocks of `block` bytes, so that no more is
+// held than a block and the run of characters that crosses its end (a number
+// or the start of one): up to `to` where `to_known` (white space or the
+// table's end stands there), else up to the first white space at or after
+// `to` or the table's end. With `reuse`, the bytes that `b` holds from `from`
+// on are taken as read. Returns where the range ends; where the reading
+// stopped at a text (s.stopped), the offset of that text, with look_ahead
+// bytes behind it in `b` where the table has them. Returns early, with
+// nothing read to its end, where `abandon()` tells that the range is not
+// needed.
+template <class OnPair, class Abandon>
+std::uint64_t scan_range(const TableSource& source, Bytes& b, std::uint64_t from,
+                         std::uint64_t to, bool to_known, bool reuse, std::size_t block,
+                         TableScan& s, OnPair& on_pair, const Abandon& abandon) {
+  if (!(reuse && !b.buffer.empty() && b.offset <= from && from <= b.end())) {
+    read_range(source, b, from, from);
+  }
+  constexpr std::uint64_t unknown = UINT64_MAX;
+  std::uint64_t end = to_known ? to : unknown;
+  std::uint64_t searched = to;  // for white space, from `to` up to here
+  for (std::uint64_t at = from;;) {
+    // Past `to`, where the white space that ends the range is looked for, a
+    // few bytes first and then more, up to a block; a run held across blocks
+    // is read on with as many bytes again, so that reading it anew from its
+    // start costs no more than its length in all.
+    const std::uint64_t more =
+        end == unknown && b.end() >= to
+            ? std::clamp<std::uint64_t>(b.end() - to, 4 * look_ahead, block)
+            : std::max<std::uint64_t>(block, b.size);
+    read_to(source, b, std::min({end, source.size, b.end() + more}));
+    if (end == unknown) {
+      for (std::uint64_t k = std::max(searched, b.offset); k < b.end(); ++k) {
+        if (splits(*b.at(k))) {
+          end = k;
+          break;
+        }
+      }
+      searched = b.end();
+      if (end == unknown && b.end() == source.size) end = source.size;
+    }
+    const std::uint64_t range_end = std::min(end, b.end());
+    const bool final = range_end == end;
+    s.first_offset = at;
+    const char* const stop = scan_table(b.at(at), b.at(range_end), final, s, on_pair);
+    at = b.offset + static_cast<std::uint64_t>(stop - b.at(b.offset));
+    if (s.stopped) {
+      read_to(source, b, at + look_ahead);
+      return at;
+    }
+    if (final) return range_end;
+    if (abandon()) return at;
+    keep_from(b, at);
+  }
+}
+
+constexpr auto needed = [] { return false; };
+
 // `later`, the bounds of pairs that follow those of `bounds`, taken into it.
 void widen_bounds(std::optional<PlotWindow>& bounds, const std::optional<PlotWindow>& later) {
   if (!later) return;
   widen_bounds(bounds, later->x.min, later->y.min);
   widen_bounds(bounds, later->x.max, later->y.max);
 }
+
+// How many of a chunk's last numbers the first pass keeps: the two points
+// before the x that a chunk ending mid-pair leaves owed, and that x.
+constexpr std::size_t tail_numbers = 5;
 
 // What the first pass finds in a chunk read on its own.
 struct ChunkFacts {
@@ -82,8 +154,8 @@ struct ChunkFacts {
   std::optional<PlotWindow> from_first;
   std::optional<PlotWindow> from_second;
   double first = 0.0;
-  // The last numbers, the latest last.
-  double tail[5] = {};
+  // The chunk's last numbers, the latest last, whatever their pairing.
+  double tail[tail_numbers] = {};
   unsigned tail_count = 0;
 };
 
@@ -99,10 +171,10 @@ class FactPairs {
       widen_bounds(f_.from_second, last_y_, x);
     }
     widen_bounds(f_.from_first, x, y);
-    last_x_[pairs_ & 1] = x;
     last_y_ = y;
-    last_ys_[pairs_ & 1] = y;
     ++pairs_;
+    keep(x);
+    keep(y);
   }
 
   // The reading of the chunk ended with `s`.
@@ -113,31 +185,36 @@ class FactPairs {
       } else {
         widen_bounds(f_.from_second, last_y_, s.x);
       }
+      keep(s.x);
     }
-    for (std::uint64_t k = pairs_ < 2 ? 0 : pairs_ - 2; k < pairs_; ++k) {
-      f_.tail[f_.tail_count++] = last_x_[k & 1];
-      f_.tail[f_.tail_count++] = last_ys_[k & 1];
+    const std::uint64_t n = std::min<std::uint64_t>(kept_, tail_size);
+    for (std::uint64_t k = kept_ - n; k < kept_; ++k) {
+      f_.tail[f_.tail_count++] = ring_[k % tail_size];
     }
-    if (s.have_x) f_.tail[f_.tail_count++] = s.x;
   }
 
  private:
+  static constexpr std::size_t tail_size = tail_numbers;
+  void keep(double v) { ring_[kept_++ % tail_size] = v; }
+
   ChunkFacts& f_;
   std::uint64_t pairs_ = 0;
   double last_y_ = 0.0;
-  double last_x_[2] = {0.0, 0.0};
-  double last_ys_[2] = {0.0, 0.0};
+  double ring_[tail_size] = {};  // the last numbers, the k-th at k % tail_size
+  std::uint64_t kept_ = 0;
 };
 
-// The first pass over chunk `chunk`, read into `b`.
+// The first pass over chunk `chunk`, read through `b`; `abandon()` tells
+// that the chunk is no longer needed.
+template <class Abandon>
 ChunkFacts read_facts(const TableSource& source, std::uint64_t chunk, std::size_t chunk_size,
-                      Bytes& b) {
+                      Bytes& b, const Abandon& abandon) {
   ChunkFacts f;
   const std::uint64_t nominal = chunk * chunk_size;
   const std::uint64_t next = std::min<std::uint64_t>(nominal + chunk_size, source.size);
-  read_range(source, b, nominal, next + look_ahead);
   std::uint64_t start = nominal;
   if (chunk > 0) {
+    read_range(source, b, nominal, next);
     while (start < next && !splits(*b.at(start))) ++start;
     if (start == next) {
       // Inside one run of characters: the chunk before reads it all.
@@ -145,23 +222,13 @@ ChunkFacts read_facts(const TableSource& source, std::uint64_t chunk, std::size_
       return f;
     }
   }
-  std::uint64_t end = next;
-  while (end < source.size) {
-    if (end == b.end()) read_to(source, b, end + chunk_size);
-    if (splits(*b.at(end))) break;
-    ++end;
-  }
-  read_to(source, b, end + look_ahead);
-  f.start = start;
-  f.end = end;
-
   TableScan s;
-  s.first_offset = start;
   s.line_start = start;
   s.continued_line = true;
   s.max_points = UINT64_MAX;
   FactPairs pairs(f);
-  scan_table(b.at(start), b.at(end), true, s, pairs);
+  f.start = start;
+  f.end = scan_range(source, b, start, next, false, true, chunk_size, s, pairs, abandon);
   pairs.finish(s);
   f.numbers = s.end.numbers;
   f.line_ends = s.end.line - 1;
@@ -183,7 +250,7 @@ ChunkFacts read_facts(const TableSource& source, std::uint64_t chunk, std::size_
 struct Joined {
   TableScan scan;
   std::optional<PlotWindow> bounds;
-  double last[5] = {};
+  double last[tail_numbers] = {};
   unsigned last_count = 0;
 };
 
@@ -193,16 +260,18 @@ ChunkStart start_of(const Joined& j, const ChunkFacts& f) {
   c.start = f.start;
   c.end = f.end;
   c.numbers = f.numbers;
+  c.stops = f.stopped;
   c.owes_y = j.scan.have_x;
   c.x = j.scan.x;
-  c.points_before = j.scan.points;
-  c.before_count = static_cast<unsigned>(std::min<std::uint64_t>(2, j.scan.points));
+  PointsBefore& before = c.before;
+  before.count = j.scan.points;
+  before.last_count = static_cast<unsigned>(std::min<std::uint64_t>(2, j.scan.points));
   // The numbers of the last points end where the owed x begins.
   const unsigned complete = j.last_count - (j.scan.have_x ? 1 : 0);
-  for (unsigned k = 0; k < c.before_count; ++k) {
-    const unsigned at = complete - 2 * (c.before_count - k);
-    c.before_x[k] = j.last[at];
-    c.before_y[k] = j.last[at + 1];
+  for (unsigned k = 0; k < before.last_count; ++k) {
+    const unsigned at = complete - 2 * (before.last_count - k);
+    before.x[k] = j.last[at];
+    before.y[k] = j.last[at + 1];
   }
   return c;
 }
@@ -279,40 +348,22 @@ class Batches {
 // reads them.
 void read_pairs(const ChunkedTable& table, const ChunkStart& c, Bytes& b,
                 const PointVisit& visit) {
-  read_range(table.source, b, c.start, c.end);
   TableScan s;
-  s.first_offset = c.start;
   s.have_x = c.owes_y;
   s.x = c.x;
   s.max_points = UINT64_MAX;
   Batches batches(visit);
-  scan_table(b.at(c.start), b.at(c.end), true, s, batches);
+  scan_range(table.source, b, c.start, c.end, !c.stops, false, table.options.chunk_size, s,
+             batches, needed);
   batches.flush();
   if (s.end.numbers != c.numbers) throw common::Error(changed);
-}
-
-// The points to replay before chunk `c`: its last two points before it, after
-// a stand-in point inside `window` where `piece_before` says a piece came
-// before them; in `points` (room for three).
-PointSpan before_points(const ChunkStart& c, const PlotWindow& window, bool piece_before,
-                        double (&x)[3], double (&y)[3]) {
-  std::size_t n = 0;
-  if (piece_before) {
-    x[n] = window.x.min;
-    y[n++] = window.y.min;
-  }
-  for (unsigned k = 0; k < c.before_count; ++k) {
-    x[n] = c.before_x[k];
-    y[n++] = c.before_y[k];
-  }
-  return {x, y, n};
 }
 
 // True when the last points before `c` do not tell whether a piece came
 // before: the walk's state then hangs on the points before them.
 bool piece_before_unknown(const ChunkStart& c, const PlotWindow& window) {
-  return c.points_before > 2 && !inside(c.before_x[0], c.before_y[0], window) &&
-         !inside(c.before_x[1], c.before_y[1], window);
+  const PointsBefore& b = c.before;
+  return b.count > 2 && !inside(b.x[0], b.y[0], window) && !inside(b.x[1], b.y[1], window);
 }
 
 }  // namespace
@@ -324,7 +375,7 @@ ChunkReading read_in_chunks(TableSource source, const ChunkOptions& options, Tab
   const std::uint64_t ahead = 4 * std::uint64_t{threads};
 
   std::vector<ChunkFacts> facts(ahead);
-  std::vector<Bytes> bytes(threads);
+  std::vector<Bytes> bytes(threads + 1);  // the last for the calling thread
   ChunkReading reading;
   reading.table.options = options;
   reading.table.options.chunk_size = chunk_size;
@@ -335,10 +386,16 @@ ChunkReading read_in_chunks(TableSource source, const ChunkOptions& options, Tab
   TableScan from_scan = joined.scan;
   std::uint64_t from_chunk = 0;
   bool any_number = false;
+  // The chunk where the table ends, once it is taken: the chunks begun
+  // behind it stop reading.
+  std::atomic<std::uint64_t> table_end{UINT64_MAX};
   common::work_in_order(
       count, threads, ahead,
       [&](std::uint64_t chunk, unsigned worker) {
-        facts[chunk % ahead] = read_facts(source, chunk, chunk_size, bytes[worker]);
+        const auto abandon = [&table_end, chunk] {
+          return chunk > table_end.load(std::memory_order_relaxed);
+        };
+        facts[chunk % ahead] = read_facts(source, chunk, chunk_size, bytes[worker], abandon);
       },
       [&](std::uint64_t chunk) {
         const ChunkFacts& f = facts[chunk % ahead];
@@ -352,6 +409,7 @@ ChunkReading read_in_chunks(TableSource source, const ChunkOptions& options, Tab
         if (joined.scan.points > options.max_points) {
           throw common::Error("Amount of points is too large");
         }
+        if (f.stopped) table_end.store(chunk, std::memory_order_relaxed);
         return !f.stopped;
       });
 
@@ -363,12 +421,11 @@ ChunkReading read_in_chunks(TableSource source, const ChunkOptions& options, Tab
   auto no_pairs = [](double, double) {};
   for (std::uint64_t chunk = from_chunk; chunk < reading.table.chunks.size(); ++chunk) {
     const ChunkStart& c = reading.table.chunks[chunk];
-    if (c.start == c.end) continue;
-    read_range(source, b, c.start, c.end + look_ahead);
-    s.first_offset = c.start;
-    const char* const stop = scan_table(b.at(c.start), b.at(c.end), true, s, no_pairs);
+    if (c.start == c.end && !c.stops) continue;
+    const std::uint64_t stop =
+        scan_range(source, b, c.start, c.end, !c.stops, false, chunk_size, s, no_pairs, needed);
     if (s.stopped) {
-      s.end.text = text_from(stop, b.at(b.end()), false);
+      s.end.text = text_from(b.at(stop), b.at(b.end()), false);
       break;
     }
   }
@@ -404,43 +461,51 @@ void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const D
     common::Output text;
     std::uint64_t pieces = 0;
     bool assumed_piece = false;  // drawn as if a piece came before
+    bool long_chunk = false;     // left to be drawn into `out` on the calling thread
   };
   std::vector<Drawn> drawn(ahead);
-  std::vector<Bytes> bytes(threads);
-  const auto draw_chunk = [&](std::uint64_t chunk, bool piece_before, Bytes& b, Drawn& d,
-                              bool is_last) {
+  std::vector<Bytes> bytes(threads + 1);  // the last for the calling thread
+  const auto draw_chunk = [&](std::uint64_t chunk, bool piece_earlier, Bytes& b,
+                              common::Output& into, bool is_last) {
     const ChunkStart& c = chunks[chunk];
-    double x[3];
-    double y[3];
-    const PointSpan before = before_points(c, window, piece_before, x, y);
-    d.text.clear();
-    d.assumed_piece = piece_before;
-    d.pieces = draw(
-        before, [&](const PointVisit& visit) { read_pairs(table, c, b, visit); }, d.text,
-        is_last);
+    return draw(
+        c.before, piece_earlier, [&](const PointVisit& visit) { read_pairs(table, c, b, visit); },
+        into, is_last);
+  };
+  // A chunk that runs far past its nominal end (a run of numbers glued by
+  // their signs) would hold a text of any size: it is drawn at its turn
+  // straight into the output.
+  const auto is_long = [&](const ChunkStart& c) {
+    return c.end - c.start > 2 * std::uint64_t{table.options.chunk_size};
   };
 
   bool any_piece = false;  // in the chunks taken so far
+  Bytes own;               // the calling thread's
   common::work_in_order(
       last, threads, ahead,
       [&](std::uint64_t chunk, unsigned worker) {
-        draw_chunk(chunk, piece_before_unknown(chunks[chunk], window), bytes[worker],
-                   drawn[chunk % ahead], false);
+        Drawn& d = drawn[chunk % ahead];
+        d.text.clear();
+        d.long_chunk = is_long(chunks[chunk]);
+        if (d.long_chunk) return;
+        d.assumed_piece = piece_before_unknown(chunks[chunk], window);
+        d.pieces = draw_chunk(chunk, d.assumed_piece, bytes[worker], d.text, false);
       },
       [&](std::uint64_t chunk) {
         Drawn& d = drawn[chunk % ahead];
+        if (d.long_chunk) {
+          any_piece = draw_chunk(chunk, any_piece, own, out, false) > 0 || any_piece;
+          return true;
+        }
         if (d.assumed_piece && !any_piece && d.pieces > 0) {
-          Bytes b;
-          draw_chunk(chunk, false, b, d, false);
+          d.text.clear();
+          d.pieces = draw_chunk(chunk, false, own, d.text, false);
         }
         any_piece = any_piece || d.pieces > 0;
         out.put(d.text.text());
         return true;
       });
-  Bytes b;
-  Drawn d;
-  draw_chunk(last, any_piece && piece_before_unknown(chunks[last], window), b, d, true);
-  out.put(d.text.text());
+  draw_chunk(last, any_piece, own, out, true);
   table.source.check();
 }
 

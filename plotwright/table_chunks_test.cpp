@@ -59,6 +59,33 @@ std::string table_of(const std::vector<double>& ys) {
   return t;
 }
 
+// A table of the points `xs`, `ys`, `per_line` numbers a line, so that a
+// line may end between an x and its y.
+std::string table_of(const std::vector<double>& xs, const std::vector<double>& ys,
+                     std::size_t per_line) {
+  std::string t;
+  char number[32];
+  for (std::size_t i = 0; i < 2 * xs.size(); ++i) {
+    std::snprintf(number, sizeof number, "%.17g", i % 2 == 0 ? xs[i / 2] : ys[i / 2]);
+    t += number;
+    t += (i + 1) % per_line == 0 ? '\n' : ' ';
+  }
+  return t + "\n";
+}
+
+// `n` values that fall and rise: a saw of `period` values from 0 up, and a
+// wave of the same period, crossing the windows below many times.
+std::vector<double> saw(std::size_t n, std::size_t period) {
+  std::vector<double> v;
+  for (std::size_t i = 0; i < n; ++i) v.push_back(static_cast<double>((i * 7) % period));
+  return v;
+}
+std::vector<double> wave(std::size_t n, std::size_t period) {
+  std::vector<double> v;
+  for (std::size_t i = 0; i < n; ++i) v.push_back(static_cast<double>((i * 5 + 3) % period));
+  return v;
+}
+
 // `n` values of y: runs of `inside` values 0.5 and `outside` values 9, from
 // the outside ones when `outside_first`.
 std::vector<double> runs(std::size_t n, std::size_t inside, std::size_t outside,
@@ -77,12 +104,16 @@ std::vector<double> runs(std::size_t n, std::size_t inside, std::size_t outside,
 // A table read in chunks of any size on any number of threads draws the
 // same script, DXF and SVG, and tells the same of its end, as the table read
 // in one pass: numbers across chunk edges, the pairing across them, breaks
-// of the curve at their edges, the table's end within a chunk.
+// of the curve at their edges, the table's end within a chunk; windows on x,
+// on y and on both, with x that falls and rises, so that pieces of one
+// vertex and of two begin and end at any place; chunks that begin between an
+// x and its y (lines of one and of three numbers).
 TEST(TableChunks, DrawAsOnePassDoes) {
   const struct {
     std::string name;
     std::string table;
     std::optional<double> ymin, ymax;
+    std::optional<double> xmin = {}, xmax = {};
   } cases[] = {
       {"numbers across the edges",
        "12345.678901 -0.000123456\n-98765.4321e-3 7.25e+2\n0.5 0.25\n1e-300 3\n", {}, {}},
@@ -115,6 +146,32 @@ TEST(TableChunks, DrawAsOnePassDoes) {
       {"no point inside", table_of(std::vector<double>(100, 9.0)), 0, 1},
       {"a lone number at the end", table_of(runs(50, 2, 2, true)) + "  77\n\n", 0, 1},
       {"no point", "x 1 2\n", {}, {}},
+      {"an x window, x growing", table_of(runs(300, 3, 2, false)), {}, {}, 100, 200},
+      {"an x window, x falling and rising", table_of(saw(300, 13), wave(300, 11), 2), {}, {}, 3,
+       9},
+      {"an x window of single points", table_of(saw(300, 13), wave(300, 11), 2), {}, {}, 6, 7},
+      {"a window on both axes", table_of(saw(400, 13), wave(400, 11), 2), 2, 8, 3, 9},
+      {"both axes, one number a line", table_of(saw(400, 13), wave(400, 11), 1), 2, 8, 3, 9},
+      {"both axes, three numbers a line", table_of(saw(400, 13), wave(400, 11), 3), 2, 8, 3, 9},
+      {"both axes, narrow", table_of(saw(400, 17), wave(400, 13), 3), 4, 6, 5, 8},
+      {"both axes, the end mid-pair", table_of(saw(200, 13), wave(200, 11), 3) + "5\n", 2, 8,
+       3, 9},
+      {"both axes, no point inside", table_of(saw(200, 13), wave(200, 11), 3), 20, 30, 3, 9},
+      {"numbers glued by their signs",
+       [] {
+         std::string t = "0 1";
+         for (int i = 0; i < 400; ++i) t += (i % 3 == 0 ? "+" : "-") + std::to_string(i % 9);
+         return t + "-1e-1+2e+0\n5 6\n";
+       }(),
+       -3, 3, 1, 7},
+      {"a text as long as many chunks",
+       table_of(runs(40, 3, 2, false)) + "4 " + std::string(3000, 'n') + " 5 6\n", 0, 1},
+      {"a text of hexadecimal digits as long as many chunks",
+       table_of(runs(40, 3, 2, false)) + "4 " + std::string(3000, 'a') + "\n", 0, 1},
+      {"a text of many chunks that may begin a number",
+       table_of(runs(40, 3, 2, false)) + "4 " + std::string(3000, '7') + "e+" +
+           std::string(50, 'x') + "\n",
+       0, 1},
   };
   for (const auto& c : cases) {
     plotwright::PlotSettings settings;
@@ -123,6 +180,8 @@ TEST(TableChunks, DrawAsOnePassDoes) {
     settings.print_numbers = true;
     settings.y.min = c.ymin;
     settings.y.max = c.ymax;
+    settings.x.min = c.xmin;
+    settings.x.max = c.xmax;
     const std::string whole = drawings(c.table, settings, {.reread_size = UINT64_MAX});
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{128},
                                     std::size_t{1} << 18}) {

@@ -8,7 +8,9 @@
 // column and the counts of numbers per line come out as one pass over all
 // of it gives them. A range that is not the input's last must not end inside
 // a number: scan_table stops before a run of characters that reaches the end
-// of such a range and leaves it for the next, longer one.
+// of such a range and may begin a number, and leaves it for the next, longer
+// one; a text that can be no number ends the table where it begins, whatever
+// follows it.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +60,13 @@ inline constexpr std::size_t shown_bytes = 40;
 // marked "..."), not beyond `last`.
 std::string text_from(const char* p, const char* last, bool number);
 
-// True when the characters from `p` on run up to `last` without white space.
-bool text_reaches(const char* p, const char* last);
+// True when the characters from `p` up to `last` may be the beginning of a
+// number text as "%lf" takes it, so that the bytes behind `last` may make a
+// number of them: a sign, then a beginning of "nan" or "infinity", or of
+// digits, points, exponents and hexadecimal digits. False as soon as one
+// character can be no part of a number there (white space among them): then
+// the reading of the text does not hang on what follows `last`.
+bool may_begin_number(const char* p, const char* last);
 
 // A line has ended: its count of numbers goes into the table's facts.
 inline void close_line(TableScan& s) {
@@ -78,12 +85,6 @@ inline void close_line(TableScan& s) {
   }
   ++end.number_lines;
   s.on_line = 0;
-}
-
-// True when a text that begins with the byte `c` may be a number.
-inline bool may_begin_number(unsigned char c) {
-  return common::is_digit(c) || c == '+' || c == '-' || c == '.' || common::ascii_lower(c) == 'n' ||
-         common::ascii_lower(c) == 'i';
 }
 
 // Reads the table in [`first`, `last`) on from `s`, handing each pair to
@@ -113,9 +114,7 @@ const char* scan_table(const char* first, const char* last, bool final, TableSca
     {
       double value = 0.0;
       const char* const stop = common::scan_number(p, last, value, s.token);
-      if (!final && (stop == nullptr ? may_begin_number(static_cast<unsigned char>(*p)) &&
-                                           text_reaches(p, last)
-                                     : stop == last)) {
+      if (!final && (stop == nullptr ? may_begin_number(p, last) : stop == last)) {
         last = p;  // the run may go on behind the range
         goto range_end;
       }

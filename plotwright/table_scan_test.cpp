@@ -65,6 +65,10 @@ TEST(ScanTable, ReadsPiecesAsOneRange) {
       "1e+ 2 3-4 0x1p3 5 infinity 6",         // numbers that run into others
       "  \n\n   7 \n 8 \n\t9",                  // a lone number after blank lines
       "1 2 3 4\xEF\xBB\xBF",                    // a text right after a number
+      // texts that begin as numbers do, and end as no number
+      "1 2 3 1e+x", "1 2 3 0x1fp-x 5", "1 2 3 -. 4", "1 2 nanx", "1 2 infinix 3", "1 2 3 1.2.3",
+      "1 2 3 0x1e+5", "1 2 3 +-1", "1 2 3 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+      "1 2 3 0xABCDEFG", "1 2 3 123456789012345678901234567890e+q",
   };
   for (const std::string& table : tables) {
     const Reading whole = read_in_pieces(table, table.size() + 1);
@@ -83,6 +87,33 @@ TEST(ScanTable, ReadsPiecesAsOneRange) {
       EXPECT_EQ(r.end.number_lines, whole.end.number_lines) << where;
       EXPECT_EQ(r.end.numbers_per_line, whole.end.numbers_per_line) << where;
     }
+  }
+}
+
+// A range that is not the input's last leaves a run that reaches its end for
+// a longer range only while the run may still begin a number; a text that can
+// be no number stops the reading where it begins, whatever follows.
+TEST(ScanTable, StopsAtATextThatCanBeNoNumberWhateverFollows) {
+  const struct {
+    const char* range;
+    bool stops;
+    std::ptrdiff_t stop = 4;  // where the reading ends
+  } cases[] = {
+      {"1 2 aaaaaaaa", true},   {"1 2 nnnn", true},       {"1 2 -x", true},
+      {"1 2 1.2.x", true, 7},   {"1 2 0x1g", true, 7},    {"1 2 1e+5x", true, 8},
+      {"1 2 1e+", false},       {"1 2 1111", false},      {"1 2 0x1fp-", false},
+      {"1 2 -", false},         {"1 2 infin", false},     {"1 2 na", false},
+      {"1 2 .", false},         {"1 2 -.5e", false},      {"1 2 aaaa\x01", true},
+      {"1 2 1.2.", false, 7},
+  };
+  for (const auto& c : cases) {
+    const std::string buffer = c.range + std::string(common::input_padding, '\0');
+    plotwright::TableScan s;
+    auto no_pairs = [](double, double) {};
+    const char* const last = buffer.data() + std::strlen(c.range);
+    const char* const stop = plotwright::scan_table(buffer.data(), last, false, s, no_pairs);
+    EXPECT_EQ(s.stopped, c.stops) << c.range;
+    EXPECT_EQ(stop - buffer.data(), c.stop) << c.range;
   }
 }
 

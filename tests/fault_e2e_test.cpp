@@ -589,6 +589,63 @@ TEST_P(FaultRuns, MemoryRunningOutEndsTheRunWithItsMessage) {
   EXPECT_EQ(e2e::read_file(f.path("out.txt")), "");
 }
 
+// A table in a file of more than 4 MiB is read on every core; under a limit
+// of the address space the run gives what the same run pinned to one core
+// gives (the threads reserve stacks and allocator arenas; a thread's work
+// that memory refuses is done again on the calling thread): output, messages
+// and status, for each format, from a limit where neither plots to one where
+// both do.
+TEST(FaultRunsOnThreads, AnAddressSpaceLimitFailsNoRunThatOneCoreSurvives) {
+  if (e2e::on_wine()) GTEST_SKIP() << "a POSIX address space limit";
+  if (under_address_sanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits leave";
+  }
+  Folder f;
+  std::string table;
+  for (int i = 0; table.size() < 5800000; ++i) {
+    table += std::to_string(i % 1000) + "." + std::to_string(i % 7) + " " +
+             std::to_string((i * 37) % 1001) + "\n";
+  }
+  e2e::write_file(f.path("in.txt"), table);
+  // The first core this process may run on.
+  const std::string pinned =
+      "exec taskset -c \"$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')\" \"$@\"";
+  for (const char* limit : {"6000", "9000", "12000", "16000", "24000", "50000", "100000",
+                            "200000", "400000", "1000000"}) {
+    for (const char* output : {"out.scr", "out.dxf", "out.svg"}) {
+      // The picture is drawn on one thread: only its first reading is on the
+      // threads, and a few limits try it.
+      if (output == std::string("out.svg") && limit != std::string("12000") &&
+          limit != std::string("400000")) {
+        continue;
+      }
+      const auto run_with = [&](bool one_core) {
+        e2e::RunRequest request;
+        request.args = {"if=in.txt", std::string("of=") + output};
+        request.cwd = f.dir;
+        request.limit_address_space = limit;
+        const std::vector<std::string> plot = command(plotwright);
+        const e2e::RunResult r = e2e::run_program(one_core ? shell(pinned, plot) : plot, request);
+        // The time stands in the script's header.
+        const std::string written = e2e::read_file(f.path(output));
+        const std::size_t header = std::min<std::size_t>(written.size(), 512);
+        return std::to_string(r.status) + "\n" + r.out + r.err + "\n" +
+               e2e::mask_time(written.substr(0, header)) + written.substr(header);
+      };
+      const std::string where = std::string("ulimit -v ") + limit + ", " + output;
+      const std::string on_one_core = run_with(true);
+      EXPECT_TRUE(run_with(false) == on_one_core) << where << ": on one core\n"
+                                                   << on_one_core.substr(0, 300);
+      if (std::string(limit) == "1000000") {
+        EXPECT_EQ(on_one_core.substr(0, 2), "0\n") << where;
+      }
+      if (std::string(limit) == "6000") {
+        EXPECT_EQ(on_one_core.substr(0, 2), "1\n") << where;
+      }
+    }
+  }
+}
+
 // Numbers are read and written with the decimal point whatever the user's
 // locale: a run under a locale with a decimal comma gives the very bytes of a
 // run under the C locale, successful or not.

@@ -232,6 +232,71 @@ TEST(PlotwrightStandardInput, CountsFromWhereReadingBegan) {
   }
 }
 
+// A table of points that stops at a text beginning at byte `at`, with lines
+// of points after it up to `size` bytes; and the warning that tells of it.
+struct TextAt {
+  std::string table;
+  std::string warning;
+};
+TextAt text_at(std::size_t at, std::size_t size, bool size_known) {
+  const std::string text = "# a stop text of more than forty bytes, all of it on one line";
+  std::string table = "0 0" + std::string((at - 4) % 4, ' ') + "\n";
+  const std::size_t lines = (at - table.size()) / 4;
+  for (std::size_t i = 0; i < lines; ++i) table += "1 1\n";
+  table += text + "\n";
+  while (table.size() < size) table += "2 2\n";
+  const std::string unread_part = "; " + std::to_string(table.size() - at) + " of " +
+                                  std::to_string(table.size()) +
+                                  " bytes of the input were left unread";
+  return {table, warning("the table ends at line " + std::to_string(lines + 2) +
+                         ", column 1: `" + text.substr(0, 40) + "...` is not a number; " +
+                         std::to_string(lines + 1) + " points were read" +
+                         (size_known ? unread(unread_part) : ""))};
+}
+
+// The text of a stop is shown whole (its first 40 bytes), also where it
+// begins just before the end of a block of the input (256 KiB, as the input
+// reads a file or a pipe) or of a chunk (128 KiB, as a table of 4 MiB or
+// more in a file is read), where a reading that took no bytes more would
+// show less of it.
+TEST(PlotwrightTables, ShowAStopTextWholeAtTheEndOfABlock) {
+  const std::size_t block = std::size_t{1} << 18;
+  const std::size_t chunk = std::size_t{1} << 17;
+  const struct {
+    const char* name;
+    std::size_t at;
+    std::size_t size;
+  } cases[] = {
+      {"a block's last byte", block - 1, 300000},
+      {"20 bytes before a block's end", block - 20, 300000},
+      {"63 bytes before a block's end", block - 63, 300000},
+      {"at a block's start", block, 300000},
+      {"in the second block", 2 * block - 30, 600000},
+      {"a chunk's last byte, a big file", 33 * chunk - 1, 5000000},
+      {"20 bytes before a chunk's end, a big file", 33 * chunk - 20, 5000000},
+      {"63 bytes before a chunk's end, a big file", 34 * chunk - 63, 5000000},
+  };
+  for (const auto& c : cases) {
+    for (const bool pipe : {false, true}) {
+      const TextAt t = text_at(c.at, c.size, !pipe);
+      const std::string dir = e2e::make_temp_dir();
+      e2e::RunRequest request;
+      request.cwd = dir;
+      if (pipe) {
+        request.args = {"if=stdin", "of=plot.scr"};
+        request.stdin_data = t.table;
+      } else {
+        e2e::write_file(dir + "/in.txt", t.table);
+        request.args = {"if=in.txt", "of=plot.scr"};
+      }
+      const e2e::RunResult r = e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+      const std::string where = std::string(c.name) + (pipe ? ", from a pipe" : ", from a file");
+      EXPECT_EQ(r.err, t.warning) << where;
+      EXPECT_EQ(r.status, 0) << where;
+    }
+  }
+}
+
 // The kept tables are what gnuplot and numpy write: made again where both
 // are installed (tests/run_all installs them), byte for byte.
 TEST(TableCorpus, IsWhatGnuplotAndNumpyWrite) {
