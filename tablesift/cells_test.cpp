@@ -31,7 +31,9 @@ TEST(SplitCells, SplitAtTheSeparatorOutsideQuotes) {
       {"1 2\t 3 ", Separator::tab, {"1 2", "3"}},
       {"12.345000,0.217964239,0.9759", Separator::comma, {"12.345000", "0.217964239", "0.9759"}},
       {"1, 2 ,,", Separator::comma, {"1", "2", "", ""}},
-      {"\"x\",\"1,5\";", Separator::comma, {"x", "1,5"}},  // what follows a quote is dropped
+      {"\"x\",\"1,5\";", Separator::comma, {"x", "\"1,5\";"}},  // text after the quote
+      {"2;\"3\"7", Separator::semicolon, {"2", "\"3\"7"}},
+      {"\"3\" ;\"4\"\t", Separator::semicolon, {"3", "4"}},  // blanks after it are no text
       {"\"1,5\";\"2,5\"", Separator::semicolon, {"1,5", "2,5"}},
       {" \"a;b\" ;\"say \"\"hi\"\"\";3", Separator::semicolon, {"a;b", "say \"\"hi\"\"", "3"}},
       {"\"open;2", Separator::semicolon, {"open;2"}},
@@ -102,6 +104,57 @@ TEST(ReadCell, CopiesNumbersExactlyAndKnowsTheRest) {
       {"i", DecimalMark::point, "(text)"},
       {"x", DecimalMark::point, "(text)"},
       {"nanx", DecimalMark::point, "(text)"},
+      // Spreadsheet error values, whole and as written.
+      {"#DIV/0!", DecimalMark::point, "(undefined)"},
+      {"#N/A", DecimalMark::comma, "(undefined)"},
+      {"#VALUE!", DecimalMark::point, "(undefined)"},
+      {"#NUM!", DecimalMark::point, "(undefined)"},
+      {"#REF!", DecimalMark::point, "(undefined)"},
+      {"#NAME?", DecimalMark::point, "(undefined)"},
+      {"#NULL!", DecimalMark::point, "(undefined)"},
+      {"#div/0!", DecimalMark::point, "(text)"},
+      {"#N/A1", DecimalMark::point, "(text)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read(c.cell, c.mark), c.text) << c.cell;
+  }
+}
+
+// Thousands separators: groups of three digits after a mark that is not the
+// decimal mark, read with their digits as they stand; any other grouping is
+// text, so that the row is refused rather than read as another number.
+TEST(ReadCell, ReadsThousandsSeparatorsOnlyWhereEveryGroupHasThreeDigits) {
+  const struct {
+    const char* cell;
+    DecimalMark mark;
+    const char* text;
+  } cases[] = {
+      {"2.000,00", DecimalMark::comma, "2000.00"},
+      {"-1.234.567,5", DecimalMark::comma, "-1234567.5"},
+      {"1.000", DecimalMark::comma, "1000"},
+      {"12'345,25", DecimalMark::comma, "12345.25"},
+      {"1\xC2\xA0" "200,25", DecimalMark::comma, "1200.25"},
+      {"1\xE2\x80\xAF" "200,25", DecimalMark::comma, "1200.25"},
+      {"2,000.00", DecimalMark::point, "2000.00"},
+      {"+123,456,789", DecimalMark::point, "+123456789"},
+      {"1'200.5", DecimalMark::point, "1200.5"},
+      {"1\xC2\xA0" "200.5", DecimalMark::point, "1200.5"},
+      {"1\xE2\x80\xAF" "200", DecimalMark::point, "1200"},
+      // Groups of another size, a first group of four, marks mixed, a mark
+      // that is the decimal mark, an exponent, a mark at the end.
+      {"1.5", DecimalMark::comma, "(text)"},
+      {"1.0000", DecimalMark::comma, "(text)"},
+      {"1234.567", DecimalMark::comma, "(text)"},
+      {"1.234'567", DecimalMark::comma, "(text)"},
+      {".123", DecimalMark::comma, "(text)"},
+      {"1.", DecimalMark::comma, "(text)"},
+      {"1,20", DecimalMark::point, "(text)"},
+      {"1,200,5", DecimalMark::point, "(text)"},
+      {"1,200e3", DecimalMark::point, "(text)"},
+      {"1,200.5.5", DecimalMark::point, "(text)"},
+      {"1 200", DecimalMark::point, "(text)"},
+      {"1\xC2\xA0" "20", DecimalMark::point, "(text)"},
+      {"1\xC2" "200", DecimalMark::point, "(text)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(read(c.cell, c.mark), c.text) << c.cell;

@@ -151,6 +151,7 @@ bool is_comment(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   line.remove_prefix(i);
+  if (starts_with_error_value(line)) return false;
   return line.starts_with('#') || line.starts_with('%') || line.starts_with("//");
 }
 
@@ -203,6 +204,7 @@ std::optional<Dialect> find_dialect(const std::vector<HeldLine>& lines, const Si
   };
   std::optional<Dialect> best;
   std::size_t best_count = 0;
+  std::size_t best_grouped = 0;
   std::vector<std::string_view> cells;
   for (const Dialect& d : order) {
     if (s.separator != Separator::found && d.separator != s.separator) continue;
@@ -213,6 +215,7 @@ std::optional<Dialect> find_dialect(const std::vector<HeldLine>& lines, const Si
       continue;
     }
     std::size_t count = 0;
+    std::size_t grouped = 0;  // numbers with thousands separators
     for (const HeldLine& line : lines) {
       if (is_blank_line(line.text) || is_comment(line.text)) continue;
       split_cells(line.text, d.separator, cells);
@@ -222,13 +225,17 @@ std::optional<Dialect> find_dialect(const std::vector<HeldLine>& lines, const Si
       for (const std::string_view cell : cells) {
         const CellKind kind = read_cell(cell, d.mark, number);
         if (kind == CellKind::number) ++numbers;
+        if (kind == CellKind::number && number.grouping != Grouping::none) ++grouped;
         if (kind == CellKind::text && has_digit(cell)) garbled = true;
       }
       if (numbers >= 2 && !garbled) ++count;
     }
-    if (count > best_count) {
+    // Of two dialects that read as many lines, the one that needs fewer
+    // thousands separators: "1,500" is a decimal comma rather than a group.
+    if (count > best_count || (count == best_count && count > 0 && grouped < best_grouped)) {
       best = d;
       best_count = count;
+      best_grouped = grouped;
     }
   }
   return best;
@@ -260,6 +267,16 @@ struct Counts {
   uint64_t undefined = 0;    // points written as nan
   uint64_t breaks = 0;       // single blank lines written as nan
   uint64_t blocks = 0;
+  uint64_t error_values = 0;  // cells of spreadsheet error values written as nan
+  uint64_t first_error_line = 0;
+  std::string first_error_value;
+};
+
+// The numbers written with a thousands separator of one kind.
+struct Grouped {
+  uint64_t count = 0;
+  uint64_t first_line = 0;
+  std::string first;  // the first such number as the table gives it
 };
 
 class Sifter {
@@ -331,6 +348,7 @@ class Sifter {
   }
 
   void take(std::string_view line, uint64_t number) {
+    line_ = number;
     // A row that begins with a digit is neither a comment nor blank nor empty.
     if (counts.blocks != 0 && !line.empty() && line[0] >= '0' && line[0] <= '9') {
       if (plain_row(line)) return;
@@ -345,7 +363,11 @@ class Sifter {
     }
     if (is_blank_line(line)) {
       ++counts.blank;
-      ++blank_run_;
+      // A tab sheet's empty row is a line of tabs: skipped as rows of empty
+      // cells are, not a break.
+      if (dialect_.separator != Separator::tab || line.find('\t') == std::string_view::npos) {
+        ++blank_run_;
+      }
       return;
     }
     // A spreadsheet's empty row: skipped, and neither a break nor the end of a block.
@@ -398,6 +420,14 @@ class Sifter {
                           std::to_string(counts.comment) + " comment, " +
                           std::to_string(counts.blank) + " blank";
     report.push_back(skipped);
+    for (std::size_t g = 1; g < std::size(grouped_); ++g) {
+      const Grouped& k = grouped_[g];
+      if (k.count == 0) continue;
+      report.push_back(std::string("thousands separator: ") +
+                       grouping_name(static_cast<Grouping>(g)) + ", in " +
+                       plural(k.count, "number") + ", the first `" + k.first + "` on line " +
+                       std::to_string(k.first_line));
+    }
     if (counts.blocks > 1 || settings_.block_given) {
       report.push_back(plural(counts.blocks, "block") + " (blank lines between them), block " +
                        std::to_string(settings_.block) + " written" +
@@ -406,6 +436,11 @@ class Sifter {
     if (counts.undefined > 0) {
       report.push_back(plural(counts.undefined, "undefined point") +
                        " written with nan: plotwright breaks the curve there");
+    }
+    if (counts.error_values > 0) {
+      report.push_back(plural(counts.error_values, "spreadsheet error value") +
+                       " written as nan, the first `" + counts.first_error_value + "` on line " +
+                       std::to_string(counts.first_error_line));
     }
     if (counts.breaks > 0) {
       report.push_back(plural(counts.breaks, "single blank line") +
@@ -470,12 +505,14 @@ class Sifter {
   }
 
   void before_data(std::string_view line, uint64_t number) {
+    // A line whose chosen cells hold a number, in either column, is the
+    // first row, read or refused as every row is; a header line holds none.
     if (x_.index && y_.index) {
-      NumberText a;
-      NumberText b;
-      if (*x_.index < cells_.size() && *y_.index < cells_.size() &&
-          read_cell(cells_[*x_.index], dialect_.mark, a) == CellKind::number &&
-          read_cell(cells_[*y_.index], dialect_.mark, b) == CellKind::number) {
+      NumberText n;
+      const auto is_number = [&](std::size_t i) {
+        return i < cells_.size() && read_cell(cells_[i], dialect_.mark, n) == CellKind::number;
+      };
+      if (is_number(*x_.index) || is_number(*y_.index)) {
         counts.blocks = 1;
         name_columns();
         row(number, line, split_cells(line, dialect_.separator, cells_,
@@ -564,11 +601,26 @@ class Sifter {
       ++counts.breaks;
     }
     if (kx != CellKind::number || ky != CellKind::number) ++counts.undefined;
+    for (const NumberText* n : {&x, &y}) {
+      if (n->error_value) {
+        if (counts.error_values++ == 0) {
+          counts.first_error_line = line_;
+          counts.first_error_value = std::string(n->mantissa);
+        }
+      }
+      if (n->grouping != Grouping::none) {
+        Grouped& g = grouped_[static_cast<std::size_t>(n->grouping)];
+        if (g.count++ == 0) {
+          g.first_line = line_;
+          g.first = shown(n->mantissa);
+        }
+      }
+    }
     // The common row in one reservation: two plain numbers.
     const std::size_t room = x.mantissa.size() + y.mantissa.size() + 2;
     if (kx == CellKind::number && ky == CellKind::number && !x.scaled && !y.scaled &&
         x.comma == std::string_view::npos && y.comma == std::string_view::npos &&
-        room <= common::Output::most_reserved) {
+        x.grouping == Grouping::none && y.grouping == Grouping::none && room <= common::Output::most_reserved) {
       char* p = out_.reserve(room);
       std::memcpy(p, x.mantissa.data(), x.mantissa.size());
       p += x.mantissa.size();
@@ -597,6 +649,8 @@ class Sifter {
   uint64_t points_in_block_ = 0;
   uint64_t first_content_ = 0;
   std::string first_text_;
+  uint64_t line_ = 0;  // the number of the line being read
+  Grouped grouped_[6];  // by Grouping
 };
 
 std::string found_instead(const std::vector<HeldLine>& lines, bool any_line) {

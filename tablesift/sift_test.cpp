@@ -202,6 +202,9 @@ TEST(SiftTable, RefusesWhatItCanNotReadAndSaysWhere) {
   titled.x_column = "speed";
   SiftSettings fifth;
   fifth.y_column = "5";
+  SiftSettings beyond;
+  beyond.x_column = "4";
+  beyond.y_column = "5";
   SiftSettings forced;
   forced.separator = Separator::semicolon;
   const struct {
@@ -221,9 +224,10 @@ TEST(SiftTable, RefusesWhatItCanNotReadAndSaysWhere) {
       {"1 2\n3 4x\n", {}, "Line 2, column 2: `4x` is not a number"},
       {"1 2\n3 4\x01\x7F\n", {}, "Line 2, column 2: `4\\x01\\x7F` is not a number"},
       {"1,2\n3,4\n5\n", {}, "Line 3 holds 1 column, and y is column 2"},
-      {"1 2 3\n4 5 6\n", fifth,
-       "No row of numbers in column 1 and column 5; the first line that is not a comment, line "
+      {"1 2 3\n4 5 6\n", beyond,
+       "No row of numbers in column 4 and column 5; the first line that is not a comment, line "
        "1, holds `1 2 3`"},
+      {"1 2 3\n4 5 6\n", fifth, "Line 1 holds 3 columns, and y is column 5"},
       {"1 2 3\n4 5\n", {}, "(no error)"},
       {"x y z\n1 2 3\n4 5 6 7\n4\n", {}, "Line 4 holds 1 column, and y is column 2"},
       {"time,voltage\n1,2\n", titled,
@@ -234,6 +238,72 @@ TEST(SiftTable, RefusesWhatItCanNotReadAndSaysWhere) {
   for (const auto& c : cases) {
     EXPECT_EQ(refusal(c.table, c.settings), c.message) << c.table;
   }
+}
+
+// A row is read whole or refused, wherever it stands: no row is taken for a
+// header because a cell of it does not read, none is dropped after a tab
+// sheet's empty row, and no text after a quote is dropped from a number.
+TEST(SiftTable, NeverDropsARowSilently) {
+  const struct {
+    const char* name;
+    std::string table;
+    std::string result;  // the points, or "error: " and the message
+  } cases[] = {
+      // The header rule: a line before the first row is a header only when
+      // neither chosen cell holds a number.
+      {"units line", "Zeit;Spannung\ns;V\n0;1\n", "0 1\n"},
+      {"titles of digits and signs", "1/s;m^2\n0;1\n", "0 1\n"},
+      {"undefined cells only", "-;nan\n0;1\n", "0 1\n"},
+      {"first row with an empty x", ",2\n1,3\n", "nan 2\n1 3\n"},
+      {"first row with an error value", "#DIV/0!;5\n1;2\n", "nan 5\n1 2\n"},
+      {"first row with a word", "x;5\n1;2\n", "error: Line 1, column 1: `x` is not a number"},
+      {"first row with a short cell", "1\n1 2\n", "error: Line 1 holds 1 column, and y is column 2"},
+      {"first row with a bad grouping", "0;0,5\n0,0;2.00,00\n",
+       "error: Line 2, column 2: `2.00,00` is not a number"},
+      {"quoted decimal comma in a comma file", "x,y\n\"0,5\",1\n2,3\n",
+       "error: Line 2, column 1: `0,5` is not a number"},
+      // Thousands separators in the first row and later.
+      {"grouped by points", "0,0;2.000,00\n1;1.234.567,5\n", "0.0 2000.00\n1 1234567.5\n"},
+      {"grouped by commas in quotes", "x,y\n\"2,000.00\",1\n3,4\n", "2000.00 1\n3 4\n"},
+      {"grouped by no-break spaces", "1\xC2\xA0" "200,25;1\n2;3\n", "1200.25 1\n2 3\n"},
+      // A tab sheet's empty rows, as "Unicode text" saves them.
+      {"tab empty rows", "x\ty\r\n1\t2\r\n\t\r\n\t\r\n3\t4\r\n", "1 2\n3 4\n"},
+      {"tab empty rows of three columns", "1\t2\t3\n\t\t\n\t\t\n3\t4\t5\n", "1 2\n3 4\n"},
+      {"semicolon empty rows", "1;2\n;\n;\n3;4\n", "1 2\n3 4\n"},
+      // Text after a closing quote.
+      {"text after a quote", "1;2\n2;\"3\"7\n", "error: Line 2, column 2: `\"3\"7` is not a number"},
+      {"blanks after a quote", "1;2\n2;\"3\" \n", "1 2\n2 3\n"},
+  };
+  for (const auto& c : cases) {
+    std::string result;
+    try {
+      result = sift(c.table).points;
+    } catch (const common::Error& e) {
+      result = std::string("error: ") + e.what();
+    }
+    EXPECT_EQ(result, c.result) << c.name;
+  }
+}
+
+// What was read in another way than plain numbers is said in the report.
+TEST(SiftTable, ReportsThousandsSeparatorsAndErrorValues) {
+  const Sifted s =
+      sift("x;y\n1.000,5;#N/A\n2,5;3\n3.000;#DIV/0!\n4;1\xC2\xA0" "000\n");
+  EXPECT_EQ(s.points, "1000.5 nan\n2.5 3\n3000 nan\n4 1000\n");
+  EXPECT_EQ(s.report, (std::vector<std::string>{
+                          "4 points written: x from column 1 (`x`), y from column 2 (`y`)",
+                          "separator: semicolon (found), decimal mark: comma (found)",
+                          "lines skipped: 1 header, 0 comment, 0 blank",
+                          "thousands separator: point, in 2 numbers, the first `1.000,5` on line 2",
+                          "thousands separator: no-break space, in 1 number, the first "
+                          "`1\xC2\xA0" "000` on line 5",
+                          "2 undefined points written with nan: plotwright breaks the curve there",
+                          "2 spreadsheet error values written as nan, the first `#N/A` on line 2",
+                      }));
+  // A decimal comma of three digits is no group: of two dialects that read
+  // the lines, the one without thousands separators.
+  EXPECT_EQ(sift("0,125 1,500\n0,250 3,000\n").points, "0.125 1.500\n0.250 3.000\n");
+  EXPECT_EQ(sift("1,200.5 3\n2,000.25 4\n").points, "1200.5 3\n2000.25 4\n");
 }
 
 // The dialect is found from the lines held back at the start; what follows

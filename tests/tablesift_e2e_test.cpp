@@ -226,6 +226,68 @@ TEST(TablesiftErrors, SayWhatIsWrongWithTheUsageText) {
   }
 }
 
+// No row is lost with status 0: a first row whose cell does not read is read
+// or refused, not counted as a header; a tab sheet's empty rows are skipped;
+// thousands separators and spreadsheet error values are read and reported.
+TEST(TablesiftRows, AreReadOrRefusedNeverDropped) {
+  const struct {
+    const char* name;
+    std::string table;
+    std::string out;  // the points
+    std::string err;  // the report, or the error line
+    int status;
+  } cases[] = {
+      {"thousands separators with a decimal comma", "Zeit;Wert\r\n0,0;2.000,00\r\n1;3.000,5\r\n",
+       "0.0 2000.00\n1 3000.5\n",
+       report({"2 points written: x from column 1 (`Zeit`), y from column 2 (`Wert`)",
+               "separator: semicolon (found), decimal mark: comma (found)",
+               "lines skipped: 1 header, 0 comment, 0 blank",
+               "thousands separator: point, in 2 numbers, the first `2.000,00` on line 2"}),
+       0},
+      {"quoted thousands separators with a decimal point", "\"x\",\"y\"\r\n1,\"2,000.00\"\r\n",
+       "1 2000.00\n",
+       report({"1 point written: x from column 1 (`x`), y from column 2 (`y`)",
+               "separator: comma (found), decimal mark: point (found)",
+               "lines skipped: 1 header, 0 comment, 0 blank",
+               "thousands separator: comma, in 1 number, the first `2,000.00` on line 2"}),
+       0},
+      {"spreadsheet error values", "t;u\n0;#DIV/0!\n1;2\n#N/A;3\n", "0 nan\n1 2\nnan 3\n",
+       report({"3 points written: x from column 1 (`t`), y from column 2 (`u`)",
+               "separator: semicolon (found), decimal mark: point (found)",
+               "lines skipped: 1 header, 0 comment, 0 blank",
+               "2 undefined points written with nan: plotwright breaks the curve there",
+               "2 spreadsheet error values written as nan, the first `#DIV/0!` on line 2"}),
+       0},
+      {"a tab sheet's empty rows", "x\ty\r\n1\t2\r\n\t\r\n\t\r\n3\t4\r\n", "1 2\n3 4\n",
+       report({"2 points written: x from column 1 (`x`), y from column 2 (`y`)",
+               "separator: tab (found), decimal mark: point (found)",
+               "lines skipped: 1 header, 0 comment, 2 blank"}),
+       0},
+      {"an empty cell in the first row", "x,y\n,2\n1,3\n", "nan 2\n1 3\n",
+       report({"2 points written: x from column 1 (`x`), y from column 2 (`y`)",
+               "separator: comma (found), decimal mark: point (found)",
+               "lines skipped: 1 header, 0 comment, 0 blank",
+               "1 undefined point written with nan: plotwright breaks the curve there"}),
+       0},
+      {"a quoted decimal comma in a comma file", "x,y\n\"0,5\",1\n2,3\n", "",
+       "tablesift v0.01 error: Line 2, column 1: `0,5` is not a number\n" + usage, 1},
+      {"groups of two digits", "a;b\n0;0,5\n1;2.00,00\n", "",
+       "tablesift v0.01 error: Line 3, column 2: `2.00,00` is not a number\n" + usage, 1},
+      {"text after a closing quote", "x;y\n1;2\n2;\"3\"7\n", "",
+       "tablesift v0.01 error: Line 3, column 2: `\"3\"7` is not a number\n" + usage, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::RunRequest request;
+    request.args = {"if=stdin"};
+    request.stdin_data = c.table;
+    const e2e::RunResult r = e2e::run_program(e2e::program_command("TABLESIFT"), request);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
 // Standard output takes the points, so that tablesift and plotwright chain.
 TEST(TablesiftPipes, ChainIntoPlotwright) {
   e2e::RunRequest request;
