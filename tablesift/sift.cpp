@@ -9,6 +9,7 @@
 #include "cells.hpp"
 #include "error.hpp"
 #include "messages.hpp"
+#include "utf8.hpp"
 
 namespace tablesift {
 
@@ -176,15 +177,23 @@ const char* separator_name(Separator s) {
   return "none";
 }
 
-// The text of a line as a message shows it: cut short, control bytes as \xHH.
+// The text of a line as a message shows it: control bytes as \xHH, and a
+// text longer than `shown_bytes` cut to the whole characters that fit in
+// them, with "...". Only a UTF-8 sequence that the cut would split is
+// dropped; bytes that are no UTF-8 stay as they are.
 std::string shown(std::string_view text) {
-  std::string cut(text.substr(0, shown_bytes));
-  if (text.size() > shown_bytes) {
-    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
-    if (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0xC0) cut.pop_back();
-    cut += "...";
+  if (text.size() <= shown_bytes) return common::printable(text);
+  std::size_t end = shown_bytes;
+  std::size_t lead = end;
+  while (lead > 0 && end - lead < 3 &&
+         (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
+    --lead;
   }
-  return common::printable(cut);
+  if (lead > 0) {
+    const std::size_t length = common::utf8_length(text.substr(lead - 1));
+    if (length > 0 && lead - 1 + length > end) end = lead - 1;
+  }
+  return common::printable(text.substr(0, end)) + "...";
 }
 
 // Lines held back to find the dialect.

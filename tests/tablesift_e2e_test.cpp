@@ -288,6 +288,36 @@ TEST(TablesiftRows, AreReadOrRefusedNeverDropped) {
   }
 }
 
+// A text longer than 40 bytes is shown cut to the whole characters that fit
+// in them, with "..."; a text of 40 bytes is shown whole.
+TEST(TablesiftMessages, CutLongTextsOnWholeCharacters) {
+  const std::string a36(36, 'a');
+  const struct {
+    std::string cell;
+    std::string shown;
+  } cases[] = {
+      {std::string(40, 'a'), std::string(40, 'a')},
+      {std::string(41, 'a'), std::string(40, 'a') + "..."},
+      {a36 + "aaa\u00e9b", a36 + "aaa..."},         // a lead byte alone at the cut
+      {a36 + "aa\u00e9b", a36 + "aa\u00e9..."},     // a whole character that fits
+      {a36 + "aa\u00e9", a36 + "aa\u00e9"},         // 40 bytes, the last a character
+      {a36 + "aa\u20acb", a36 + "aa..."},          // two of three bytes at the cut
+      {a36 + "a\u20acb", a36 + "a\u20ac..."},
+      {a36 + "\U0001F600b", a36 + "\U0001F600..."},
+      {a36 + "a\U0001F600b", a36 + "a..."},
+  };
+  for (const auto& c : cases) {
+    e2e::RunRequest request;
+    request.args = {"if=stdin"};
+    request.stdin_data = "1 2\n" + c.cell + " 3\n";
+    const e2e::RunResult r = e2e::run_program(e2e::program_command("TABLESIFT"), request);
+    EXPECT_EQ(r.err, "tablesift v0.01 error: Line 2, column 1: `" + c.shown + "` is not a number\n" +
+                         usage)
+        << c.cell;
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 // Standard output takes the points, so that tablesift and plotwright chain.
 TEST(TablesiftPipes, ChainIntoPlotwright) {
   e2e::RunRequest request;
