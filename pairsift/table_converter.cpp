@@ -1,5 +1,6 @@
 #include "table_converter.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "error.hpp"
 #include "number_scan.hpp"
 
 namespace pairsift {
@@ -22,6 +24,10 @@ constexpr char suffix[] = "*10^";
 // writer may use behind it.
 constexpr std::size_t line_room = 2 * common::number_text_room + 3;
 constexpr std::size_t suffix_length = sizeof suffix - 1;
+
+// The longest line held: a longer one is refused, so that what the conversion
+// holds is bounded whatever the input.
+constexpr std::size_t line_limit = std::size_t{8} << 20;
 
 bool is_space(char c) { return common::is_scan_space(static_cast<unsigned char>(c)); }
 
@@ -235,6 +241,85 @@ struct OddLines {
   std::uint64_t first = 0;  // the line number, from 1
 };
 
+// Appends the bytes from `from` to `to` of a line to `held` as the
+// conversion reads them: nothing after a zero character, where the line's
+// text ends, and a run of one white-space character kept to two of it, as no
+// count of white space changes what a line gives. `ended`: a zero character
+// came before.
+void hold(std::string& held, bool& ended, const char* from, const char* to) {
+  for (const char* p = from; p != to && !ended; ++p) {
+    const char c = *p;
+    if (c == 0) {
+      ended = true;
+      held += c;
+    } else if (!(is_space(c) && held.size() >= 2 && held.back() == c &&
+                 held[held.size() - 2] == c)) {
+      held += c;
+    }
+  }
+}
+
+// Takes one line, its LF included, as common::take_line does, holding what
+// `hold` keeps of a line that crosses blocks; refuses a line of which that is
+// more than line_limit with an Error that names it by `number`. False at the
+// end of the input.
+bool take_bounded_line(common::Input& in, std::string& spill, std::string_view& line,
+                       std::uint64_t number) {
+  spill.clear();
+  bool ended = false;
+  for (;;) {
+    if (in.next == in.end && !common::refill(in)) {
+      line = spill;
+      return !spill.empty();
+    }
+    const auto left = static_cast<std::size_t>(in.end - in.next);
+    const void* newline = std::memchr(in.next, '\n', left);
+    const char* const stop = newline ? static_cast<const char*>(newline) + 1 : in.end;
+    if (newline && spill.empty()) {
+      line = std::string_view(in.next, static_cast<std::size_t>(stop - in.next));
+      in.next = stop;
+      return true;
+    }
+    hold(spill, ended, in.next, stop);
+    if (spill.size() > line_limit) {
+      throw common::Error("Line " + std::to_string(number) +
+                          " holds more than 8 MiB besides runs of white space: pairsift "
+                          "reads lines of up to 8 MiB");
+    }
+    in.next = stop;
+    if (newline) {
+      line = spill;
+      return true;
+    }
+  }
+}
+
+// Passes over one header line, its LF included, holding none of it: its
+// first bytes go to `start` (up to 4, for the first line), and `lone_cr` is
+// set when a CR in it is followed by something else than an LF. False at the
+// end of the input.
+bool skip_header_line(common::Input& in, std::string* start, bool& lone_cr) {
+  bool any = false;
+  bool after_cr = false;  // the last byte looked at was a CR
+  for (;;) {
+    if (in.next == in.end && !common::refill(in)) return any;
+    any = true;
+    const auto left = static_cast<std::size_t>(in.end - in.next);
+    const void* newline = std::memchr(in.next, '\n', left);
+    const char* const stop = newline ? static_cast<const char*>(newline) + 1 : in.end;
+    if (start != nullptr && start->size() < 4) {
+      start->append(in.next, std::min<std::size_t>(4 - start->size(),
+                                                   static_cast<std::size_t>(stop - in.next)));
+    }
+    for (const char* p = in.next; p != stop; ++p) {
+      if (after_cr && *p != '\n') lone_cr = true;
+      after_cr = *p == '\r';
+    }
+    in.next = stop;
+    if (newline) return true;
+  }
+}
+
 // Why a conversion wrote no point, from what its input held.
 std::string nothing_written(std::uint64_t lines, const std::string& start, bool lone_cr) {
   if (lines == 0) return "the input is empty";
@@ -255,20 +340,14 @@ std::string nothing_written(std::uint64_t lines, const std::string& start, bool 
 }  // namespace
 
 std::vector<std::string> convert_table(common::Input& in, common::Output& out) {
-  std::string header_line;
   std::string scratch;
   std::string spill;
   std::string start;  // the first bytes of the input
   std::uint64_t line_number = 0;
   bool lone_cr = false;
   for (int header = 0; header < 3; ++header) {
-    if (!common::read_line(in, header_line)) break;
+    if (!skip_header_line(in, line_number == 0 ? &start : nullptr, lone_cr)) break;
     ++line_number;
-    if (line_number == 1) start = header_line.substr(0, 4);
-    const std::size_t cr = header_line.find('\r');
-    if (cr != std::string::npos && cr + 1 < header_line.size() && header_line[cr + 1] != '\n') {
-      lone_cr = true;
-    }
   }
   OddLines odd[odd_kinds];
   const auto note = [&](Odd kind) {
@@ -278,7 +357,7 @@ std::vector<std::string> convert_table(common::Input& in, common::Output& out) {
   // Each line as a text: it ends at its first zero character, if it holds one.
   std::vector<char> text(1024);
   std::string_view line;
-  while (common::take_line(in, spill, line)) {
+  while (take_bounded_line(in, spill, line, line_number + 1)) {
     ++line_number;
     if (text.size() < line.size() + common::input_padding) {
       text.resize(line.size() + common::input_padding);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "error.hpp"
 #include "test_streams.hpp"
 
 namespace pairsift {
@@ -483,6 +484,37 @@ TEST(ConvertTable, ConvertsLongLinesWhole) {
   for (const LongCase& c : cases) {
     EXPECT_EQ(convert(header + c.line), c.expected) << c.name;
   }
+}
+
+// What the conversion holds is bounded: a line after the header that holds
+// more than 8 MiB besides runs of white space is refused; runs of white
+// space and what follows a zero character are not held, and a header line of
+// any length is passed over unheld.
+TEST(ConvertTable, RefusesALineLongerThanWhatItHolds) {
+  const auto refusal = [](const std::string& text) -> std::string {
+    try {
+      convert(text);
+    } catch (const common::Error& e) {
+      return e.what();
+    }
+    return "(no error)";
+  };
+  EXPECT_EQ(refusal(header + "1 2\n" + std::string((8 << 20) + 1, 'a') + "\n3 4\n"),
+            "Line 5 holds more than 8 MiB besides runs of white space: pairsift reads lines of "
+            "up to 8 MiB");
+  EXPECT_EQ(convert(header + "1 2\n" + std::string((8 << 20) - 1, '3') + "\n"),
+            "1  2\ninf  0\n");
+  // Runs of white space of every kind, and zero characters, however long.
+  for (const char c : {' ', '\t', '\r', '\v', '\f'}) {
+    const std::string run(9 << 20, c);
+    EXPECT_EQ(convert(header + "1" + run + "2" + run + "*10^" + run + "3\n5 6\n"),
+              convert(header + "1" + run.substr(0, 2) + "2" + run.substr(0, 2) + "*10^" +
+                      run.substr(0, 2) + "3\n5 6\n"))
+        << int(c);
+  }
+  EXPECT_EQ(convert(header + "1 2" + std::string(20 << 20, '\0') + "x\n3 4\n"), "1  2\n3  4\n");
+  EXPECT_EQ(convert(std::string(20 << 20, 'h') + "\nh\nh\n1 2\n"), "1  2\n");
+  EXPECT_EQ(convert("a\rb\n" + std::string(common::input_block_size, 'h') + "\r\nh\n"), "");
 }
 
 // A line of two tokens with one blank between them, ended by `end`, and what

@@ -20,6 +20,9 @@ using std::uint64_t;
 constexpr std::size_t sample_lines = 200;
 constexpr std::size_t sample_bytes = std::size_t{1} << 20;
 constexpr std::size_t shown_bytes = 40;
+// The longest line held: a line longer than this is refused, so that what the
+// reader holds is bounded whatever the input.
+constexpr std::size_t line_limit = std::size_t{8} << 20;
 
 enum class Encoding { utf8, utf8_marked, utf16le, utf16be };
 
@@ -40,18 +43,27 @@ class LineReader {
       encoding = Encoding::utf16be;
       in_.next += 2;
     }
+    if (encoding == Encoding::utf16le || encoding == Encoding::utf16be) return;
+    // The first line tells whether a CR alone ends lines (old Mac files):
+    // its first line end, in the first block, is a CR without an LF.
+    const std::string_view block(in_.next, static_cast<std::size_t>(in_.end - in_.next));
+    const std::size_t end = block.find_first_of("\r\n");
+    cr_ends_lines_ = end != std::string_view::npos && block[end] == '\r' &&
+                     end + 1 < block.size() && block[end + 1] != '\n';
   }
 
-  // The next line; false at the end of the input.
+  // The next line; false at the end of the input. Raises Error for a line
+  // longer than line_limit.
   bool next(std::string_view& line) {
+    if (encoding != Encoding::utf16le && encoding != Encoding::utf16be) {
+      if (!byte_line(line)) return false;
+      ++number;
+      return true;
+    }
     if (!pending_) {
       std::string_view raw;
-      if (encoding == Encoding::utf16le || encoding == Encoding::utf16be) {
-        if (!utf16_line()) return false;
-        raw = utf16_;
-      } else if (!common::take_line(in_, spill_, raw)) {
-        return false;
-      }
+      if (!utf16_line()) return false;
+      raw = utf16_;
       if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
       // The first line tells whether a CR alone ends lines (old Mac files);
       // otherwise only a CR before the LF is part of the line end.
@@ -86,6 +98,72 @@ class LineReader {
   uint64_t number = 0;  // the number of the line given last, from 1
 
  private:
+  [[noreturn]] void too_long() const {
+    throw common::Error("Line " + std::to_string(number + 1) +
+                        " is longer than 8 MiB: tablesift reads lines of up to 8 MiB");
+  }
+
+  // Appends `piece` of a line to spill_, within line_limit.
+  void spill(const char* from, const char* to) {
+    if (spill_.size() + static_cast<std::size_t>(to - from) > line_limit) too_long();
+    spill_.append(from, to);
+  }
+
+  // The next line of a byte encoding, without its line end: in the buffer,
+  // or in spill_ when it runs across blocks.
+  bool byte_line(std::string_view& line) {
+    spill_.clear();
+    bool any = false;
+    for (;;) {
+      if (in_.next == in_.end && !common::refill(in_)) {
+        if (!any) return false;
+        line = spill_;
+        return true;
+      }
+      if (skip_lf_) {
+        skip_lf_ = false;
+        if (*in_.next == '\n') {
+          ++in_.next;
+          continue;
+        }
+      }
+      any = true;
+      const char* const p = in_.next;
+      const auto left = static_cast<std::size_t>(in_.end - p);
+      const char* stop = static_cast<const char*>(std::memchr(p, '\n', left));
+      bool cr = false;
+      if (cr_ends_lines_) {
+        const std::size_t upto = stop ? static_cast<std::size_t>(stop - p) : left;
+        if (const void* r = std::memchr(p, '\r', upto)) {
+          stop = static_cast<const char*>(r);
+          cr = true;
+        }
+      }
+      if (stop == nullptr) {
+        spill(p, in_.end);
+        in_.next = in_.end;
+        continue;
+      }
+      in_.next = stop + 1;
+      if (cr) {
+        // CR LF is one line end.
+        if (in_.next == in_.end) {
+          skip_lf_ = true;
+        } else if (*in_.next == '\n') {
+          ++in_.next;
+        }
+      }
+      if (spill_.empty()) {
+        line = std::string_view(p, static_cast<std::size_t>(stop - p));
+      } else {
+        spill(p, stop);
+        line = spill_;
+      }
+      if (!cr && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+      return true;
+    }
+  }
+
   int unit() {
     const int a = common::peek(in_);
     if (a < 0) return -1;
@@ -133,6 +211,7 @@ class LineReader {
       }
       put_utf8(c);
       if (c == '\n') return true;
+      if (utf16_.size() > line_limit) too_long();
     }
   }
 
@@ -142,6 +221,7 @@ class LineReader {
   std::string_view rest_;
   bool pending_ = false;
   bool cr_ends_lines_ = false;
+  bool skip_lf_ = false;  // a CR ended the last block: an LF after it is its line end
 };
 
 bool is_blank_line(std::string_view line) {

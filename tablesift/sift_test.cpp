@@ -310,16 +310,36 @@ TEST(SiftTable, ReportsThousandsSeparatorsAndErrorValues) {
 // is read one line at a time, and a table larger than those lines and the
 // input's blocks gives every row.
 TEST(SiftTable, StreamsTablesLongerThanWhatIsHeldBack) {
-  std::string table = "n;square\r\n";
-  std::string points;
-  for (int i = 0; i < 300000; ++i) {
-    table += std::to_string(i) + ",5;" + std::to_string(i * 3) + "\r\n";
-    points += std::to_string(i) + ".5 " + std::to_string(i * 3) + "\n";
+  // Lines across the input's blocks, with each kind of line end (a CR LF
+  // split between two blocks among them).
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    std::string table = "n;square" + end;
+    std::string points;
+    for (int i = 0; i < 300000; ++i) {
+      table += std::to_string(i) + ",5;" + std::to_string(i * 3) + end;
+      points += std::to_string(i) + ".5 " + std::to_string(i * 3) + "\n";
+    }
+    const Sifted s = sift(table);
+    EXPECT_EQ(s.points, points) << testing::PrintToString(end);
+    EXPECT_EQ(s.report.at(0), "300000 points written: x from column 1 (`n`), y from column 2 "
+                              "(`square`)");
+    EXPECT_EQ(s.report.at(2), "lines skipped: 1 header, 0 comment, 0 blank");
   }
-  const Sifted s = sift(table);
-  EXPECT_EQ(s.points, points);
-  EXPECT_EQ(s.report.at(0), "300000 points written: x from column 1 (`n`), y from column 2 "
-                            "(`square`)");
+}
+
+// What is held is bounded: a line longer than 8 MiB is refused, wherever it
+// stands; one of 8 MiB is read.
+TEST(SiftTable, RefusesALineLongerThanWhatItHolds) {
+  const std::string limit = "Line 3 is longer than 8 MiB: tablesift reads lines of up to 8 MiB";
+  EXPECT_EQ(refusal("1 2\n3 4\n" + std::string((8 << 20) + 1, 'a') + "\n5 6\n"), limit);
+  EXPECT_EQ(refusal("x\ny\n" + std::string((8 << 20) + 1, 'a') + "\n1 2\n"), limit);
+  EXPECT_EQ(refusal("1 2\n3 4\n" + std::string(9 << 20, '\0')), limit);
+  EXPECT_EQ(refusal("1 2\r3 4\r" + std::string((8 << 20) + 1, '1') + "\r"), limit);
+  EXPECT_EQ(refusal(utf16le("1 2\n3 4\n" + std::string((8 << 20) + 1, 'a'))), limit);
+  SiftSettings third;
+  third.y_column = "3";
+  EXPECT_EQ(sift("1 2 0\n3 4 " + std::string((8 << 20) - 4, '5') + "\n", third).points,
+            "1 0\n3 " + std::string((8 << 20) - 4, '5') + "\n");
 }
 
 // The first two columns take a quicker path than the others: both read every

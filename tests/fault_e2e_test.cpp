@@ -563,9 +563,10 @@ TEST(ClosedStandardStreams, TakeNoFileTheProgramOpens) {
 }
 
 // A table too large for the memory the run may take, streamed from a
-// generator on standard input. plotwright keeps every point; pairsift keeps a
-// line, so its table is a single data line without end. head bounds the
-// table in case the memory never runs out, so that the test ends either way.
+// generator on standard input. plotwright keeps every point, and runs out of
+// memory; pairsift keeps a bounded line, so its table, a single data line
+// without end, is refused before the memory runs out. head bounds the table
+// in case the run never ends, so that the test ends either way.
 TEST_P(FaultRuns, MemoryRunningOutEndsTheRunWithItsMessage) {
   if (e2e::on_wine()) GTEST_SKIP() << "a POSIX address space limit";
   if (under_address_sanitizer) {
@@ -584,7 +585,10 @@ TEST_P(FaultRuns, MemoryRunningOutEndsTheRunWithItsMessage) {
   const e2e::RunResult r = e2e::run_program(shell(generator + " | \"$@\"", command(p)), request);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, error_text(p, "System memory is low"));
+  EXPECT_EQ(r.err, error_text(p, p.name == std::string("plotwright")
+                                     ? "System memory is low"
+                                     : "Line 4 holds more than 8 MiB besides runs of white "
+                                       "space: pairsift reads lines of up to 8 MiB"));
   EXPECT_TRUE(e2e::file_exists(f.path("out.txt")));
   EXPECT_EQ(e2e::read_file(f.path("out.txt")), "");
 }
