@@ -24,7 +24,76 @@ constexpr std::size_t shown_bytes = 40;
 // reader holds is bounded whatever the input.
 constexpr std::size_t line_limit = std::size_t{8} << 20;
 
-enum class Encoding { utf8, utf8_marked, utf16le, utf16be };
+enum class Encoding { utf8, utf8_marked, utf16le, utf16be, windows1252 };
+
+// The characters of Windows-1252's bytes 0x80 to 0x9F; U+FFFD for the five
+// it leaves out. From 0xA0 on a byte is the character of its own number.
+constexpr char16_t windows1252_high[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+void put_utf8(std::string& out, unsigned long c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// `text` of Windows-1252 into `out` in UTF-8.
+void from_windows1252(std::string_view text, std::string& out) {
+  out.clear();
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+      out += ch;
+    } else {
+      put_utf8(out, b < 0xA0 ? windows1252_high[b - 0x80] : b);
+    }
+  }
+}
+
+// True when `text` is well-formed UTF-8.
+bool is_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = common::utf8_length(text.substr(i));
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+// The encoding as the report names it.
+const char* encoding_name(Encoding e) {
+  switch (e) {
+    case Encoding::utf8:
+      return "UTF-8";
+    case Encoding::utf8_marked:
+      return "UTF-8 with a byte order mark";
+    case Encoding::utf16le:
+      return "UTF-16 little endian";
+    case Encoding::utf16be:
+      return "UTF-16 big endian";
+    case Encoding::windows1252:
+      return "Windows-1252";
+  }
+  return "UTF-8";
+}
 
 // The lines of the input, without their line ends, in UTF-8.
 class LineReader {
@@ -57,6 +126,10 @@ class LineReader {
   bool next(std::string_view& line) {
     if (encoding != Encoding::utf16le && encoding != Encoding::utf16be) {
       if (!byte_line(line)) return false;
+      if (encoding == Encoding::windows1252) {
+        from_windows1252(line, decoded_);
+        line = decoded_;
+      }
       ++number;
       return true;
     }
@@ -174,24 +247,6 @@ class LineReader {
     return encoding == Encoding::utf16le ? (b << 8 | a) : (a << 8 | b);
   }
 
-  void put_utf8(unsigned long c) {
-    if (c < 0x80) {
-      utf16_ += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf16_ += static_cast<char>(0xC0 | (c >> 6));
-      utf16_ += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      utf16_ += static_cast<char>(0xE0 | (c >> 12));
-      utf16_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf16_ += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      utf16_ += static_cast<char>(0xF0 | (c >> 18));
-      utf16_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      utf16_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf16_ += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-
   // One line of UTF-16 into utf16_, its LF included.
   bool utf16_line() {
     utf16_.clear();
@@ -209,7 +264,7 @@ class LineReader {
       } else if (c >= 0xDC00 && c < 0xE000) {
         c = 0xFFFD;
       }
-      put_utf8(c);
+      put_utf8(utf16_, c);
       if (c == '\n') return true;
       if (utf16_.size() > line_limit) too_long();
     }
@@ -218,6 +273,7 @@ class LineReader {
   common::Input& in_;
   std::string spill_;
   std::string utf16_;
+  std::string decoded_;  // the last line of Windows-1252, in UTF-8
   std::string_view rest_;
   bool pending_ = false;
   bool cr_ends_lines_ = false;
@@ -234,6 +290,59 @@ bool is_comment(std::string_view line) {
   line.remove_prefix(i);
   if (starts_with_error_value(line)) return false;
   return line.starts_with('#') || line.starts_with('%') || line.starts_with("//");
+}
+
+// The text of comment line `line` after its mark (#, % or //).
+std::string_view comment_text(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  line.remove_prefix(line.starts_with("//") ? 2 : 1);
+  return line;
+}
+
+// `text` in lower case, for matching titles: ASCII letters and the Latin-1
+// letters of UTF-8 (U+00C0 to U+00DE, but for U+00D7).
+std::string folded(std::string_view text) {
+  std::string f(text);
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const auto c = static_cast<unsigned char>(f[i]);
+    if (c >= 'A' && c <= 'Z') {
+      f[i] = static_cast<char>(c - 'A' + 'a');
+    } else if (c == 0xC3 && i + 1 < f.size()) {
+      const auto d = static_cast<unsigned char>(f[i + 1]);
+      if (d >= 0x80 && d <= 0x9E && d != 0x97) f[i + 1] = static_cast<char>(d + 0x20);
+      ++i;
+    }
+  }
+  return f;
+}
+
+// The cell of `titles` that title `given` names: the one equal to it, else
+// the first equal to it in any case, else the only one that begins with it
+// in any case; none otherwise.
+template <typename Text>
+std::optional<std::size_t> match_title(std::string_view given, const std::vector<Text>& titles) {
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    if (std::string_view(titles[i]) == given) return i;
+  }
+  const std::string g = folded(given);
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    if (folded(titles[i]) == g) return i;
+  }
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    if (!folded(titles[i]).starts_with(g)) continue;
+    if (found) return std::nullopt;
+    found = i;
+  }
+  return found;
+}
+
+// How many of `cells` count, trailing empty ones left out.
+template <typename Text>
+std::size_t used_cells(const std::vector<Text>& cells) {
+  std::size_t n = cells.size();
+  while (n > 0 && std::string_view(cells[n - 1]).empty()) --n;
+  return n;
 }
 
 struct Dialect {
@@ -335,7 +444,30 @@ struct Column {
   std::string given;
   std::optional<std::size_t> index;  // from 0, once known
   std::string title;                 // the header's title of it, when there is one
+  bool titled = false;               // given by a title
 };
+
+// A line that may give the columns' titles: its cells, each cut to what a
+// message shows of it, and its number.
+struct TitleLine {
+  std::vector<std::string> cells;
+  uint64_t number = 0;
+};
+
+// The most header lines held for their titles, and cells of each.
+constexpr std::size_t held_title_lines = 8;
+constexpr std::size_t held_titles = 256;
+// The most titles a message lists.
+constexpr std::size_t listed_titles = 12;
+
+TitleLine title_line(const std::vector<std::string_view>& cells, uint64_t number) {
+  TitleLine t;
+  t.number = number;
+  for (std::size_t i = 0; i < cells.size() && i < held_titles; ++i) {
+    t.cells.emplace_back(cells[i].substr(0, shown_bytes + 8));
+  }
+  return t;
+}
 
 Column column_of(const std::string& given) {
   Column c;
@@ -343,6 +475,8 @@ Column column_of(const std::string& given) {
   if (!given.empty() && std::all_of(given.begin(), given.end(),
                                     [](char ch) { return ch >= '0' && ch <= '9'; })) {
     c.index = std::stoull(given) - 1;
+  } else {
+    c.titled = true;
   }
   return c;
 }
@@ -448,6 +582,12 @@ class Sifter {
     }
     if (is_comment(line)) {
       ++counts.comment;
+      if (counts.blocks == 0) {
+        // The last comment line before the data may give the titles.
+        split_cells(comment_text(line), dialect_.separator, cells_);
+        comment_titles_.assign(cells_.begin(), cells_.end());
+        comment_line_ = number;
+      }
       return;
     }
     if (is_blank_line(line)) {
@@ -482,11 +622,7 @@ class Sifter {
   // The report, once the input has ended.
   std::vector<std::string> finish(Encoding encoding) {
     for (const Column* c : {&x_, &y_}) {
-      if (!c->index) {
-        throw common::Error(std::string(c == &x_ ? "x" : "y") + "=" + common::printable(c->given) +
-                            " names no column: no header line holds the title `" + shown(c->given) +
-                            "`");
-      }
+      if (!c->index) throw common::Error(no_title(*c));
     }
     if (counts.blocks == 0) throw common::Error(no_rows());
     if (settings_.block > counts.blocks) {
@@ -501,9 +637,9 @@ class Sifter {
                           ", decimal mark: " +
                           (dialect_.mark == DecimalMark::comma ? "comma" : "point") +
                           (settings_.decimal_mark == DecimalMark::found ? " (found)" : " (given)");
-    if (encoding == Encoding::utf8_marked) dialect += ", UTF-8 with a byte order mark";
-    if (encoding == Encoding::utf16le) dialect += ", UTF-16 little endian";
-    if (encoding == Encoding::utf16be) dialect += ", UTF-16 big endian";
+    if (encoding != Encoding::utf8) {
+      dialect += std::string(", encoding: ") + encoding_name(encoding) + " (found)";
+    }
     report.push_back(dialect);
     std::string skipped = "lines skipped: " + std::to_string(counts.header) + " header, " +
                           std::to_string(counts.comment) + " comment, " +
@@ -581,47 +717,117 @@ class Sifter {
     return std::all_of(cells_.begin(), cells_.end(), [](std::string_view c) { return c.empty(); });
   }
 
-  // Finds a titled column among the cells of a header line.
-  void look_up(Column& c) {
-    if (c.index) return;
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-      if (cells_[i] == c.given) {
-        c.index = i;
-        c.title = c.given;
-        return;
+  // The message for a titled column that no line names: the titles found
+  // in the first header line of text, else in the last comment line.
+  std::string no_title(const Column& c) const {
+    std::string text =
+        std::string(&c == &x_ ? "x" : "y") + "=" + common::printable(c.given) + " names no column";
+    const std::vector<std::string>* titles = nullptr;
+    for (const TitleLine& t : header_lines_) {
+      NumberText n;
+      if (std::none_of(t.cells.begin(), t.cells.end(), [&](const std::string& cell) {
+            return read_cell(cell, dialect_.mark, n) == CellKind::number;
+          })) {
+        titles = &t.cells;
+        break;
       }
     }
+    std::vector<std::string> comment;
+    if (titles == nullptr && used_cells(comment_titles_) >= 2) {
+      comment.assign(comment_titles_.begin(),
+                     comment_titles_.begin() + static_cast<std::ptrdiff_t>(
+                                                   std::min(comment_titles_.size(), held_titles)));
+      titles = &comment;
+    }
+    if (titles == nullptr || used_cells(*titles) == 0) {
+      return text + ": no header line holds the title `" + shown(c.given) + "`";
+    }
+    text += "; the titles are ";
+    const std::size_t count = used_cells(*titles);
+    for (std::size_t i = 0; i < count && i < listed_titles; ++i) {
+      text += (i == 0 ? "`" : ", `") + shown((*titles)[i]) + "`";
+    }
+    if (count > listed_titles) text += " and " + std::to_string(count - listed_titles) + " more";
+    return text;
+  }
+
+  // Looks for the titled columns not yet found among `titles`, the cells of
+  // line `number`; true when one was found there, whose line then gives the
+  // titles of the report.
+  template <typename Text>
+  bool look_up(const std::vector<Text>& titles, uint64_t number) {
+    bool found = false;
+    for (Column* c : {&x_, &y_}) {
+      if (c->index) continue;
+      const std::optional<std::size_t> i = match_title(c->given, titles);
+      if (!i) continue;
+      c->index = *i;
+      found = true;
+    }
+    if (found && !matched_) {
+      std::vector<std::string_view> views(titles.begin(), titles.end());
+      matched_ = title_line(views, number);
+    }
+    return found;
   }
 
   void before_data(std::string_view line, uint64_t number) {
-    // A line whose chosen cells hold a number, in either column, is the
-    // first row, read or refused as every row is; a header line holds none.
-    if (x_.index && y_.index) {
-      NumberText n;
-      const auto is_number = [&](std::size_t i) {
-        return i < cells_.size() && read_cell(cells_[i], dialect_.mark, n) == CellKind::number;
-      };
-      if (is_number(*x_.index) || is_number(*y_.index)) {
-        counts.blocks = 1;
-        name_columns();
-        row(number, line, split_cells(line, dialect_.separator, cells_,
-                                      std::max(*x_.index, *y_.index) + 1));
+    if (!x_.index || !y_.index) {
+      // A column given by its title: the lines before the one that holds it
+      // are header lines. The titles of the last comment line count for a
+      // line of as many cells.
+      if (look_up(cells_, number)) {
+        header_line();
+        return;
+      }
+      if (used_cells(cells_) != used_cells(comment_titles_) ||
+          !look_up(comment_titles_, comment_line_) || !x_.index || !y_.index) {
+        header_line();
         return;
       }
     }
-    // A header line: it may name the columns.
-    ++counts.header;
-    look_up(x_);
-    look_up(y_);
-    header_.assign(line);
+    // A line whose chosen cells hold a number, in either column, is the
+    // first row, read or refused as every row is; a header line holds none.
+    NumberText n;
+    const auto is_number = [&](std::size_t i) {
+      return i < cells_.size() && read_cell(cells_[i], dialect_.mark, n) == CellKind::number;
+    };
+    if (!is_number(*x_.index) && !is_number(*y_.index)) {
+      header_line();
+      return;
+    }
+    counts.blocks = 1;
+    name_columns(used_cells(cells_));
+    row(number, line,
+        split_cells(line, dialect_.separator, cells_, std::max(*x_.index, *y_.index) + 1));
   }
 
-  void name_columns() {
-    if (header_.empty()) return;
-    std::vector<std::string_view> titles;
-    split_cells(header_, dialect_.separator, titles);
-    if (x_.title.empty() && *x_.index < titles.size()) x_.title = std::string(titles[*x_.index]);
-    if (y_.title.empty() && *y_.index < titles.size()) y_.title = std::string(titles[*y_.index]);
+  // A header line, in cells_: counted, and held for its titles.
+  void header_line() {
+    ++counts.header;
+    if (header_lines_.size() < held_title_lines) header_lines_.push_back(title_line(cells_, line_));
+  }
+
+  // The titles of the report, all from one line: the one that holds a title
+  // given, else the first header line of as many cells as the first row,
+  // `row_cells`, that is no "Name: value" line, else the last comment line
+  // of as many words.
+  void name_columns(std::size_t row_cells) {
+    const TitleLine* from = matched_ ? &*matched_ : nullptr;
+    for (std::size_t i = 0; from == nullptr && i < header_lines_.size(); ++i) {
+      const TitleLine& t = header_lines_[i];
+      if (used_cells(t.cells) == row_cells && !t.cells[0].ends_with(':')) from = &t;
+    }
+    TitleLine comment;
+    if (from == nullptr && used_cells(comment_titles_) == row_cells && row_cells > 0) {
+      std::vector<std::string_view> views(comment_titles_.begin(), comment_titles_.end());
+      comment = title_line(views, comment_line_);
+      from = &comment;
+    }
+    if (from == nullptr) return;
+    for (Column* c : {&x_, &y_}) {
+      if (*c->index < from->cells.size()) c->title = from->cells[*c->index];
+    }
   }
 
   void put_cell(const NumberText& number, CellKind kind) {
@@ -733,7 +939,10 @@ class Sifter {
   Column x_;
   Column y_;
   std::vector<std::string_view> cells_;
-  std::string header_;
+  std::vector<TitleLine> header_lines_;   // the first header lines
+  std::optional<TitleLine> matched_;      // the line that holds a title given
+  std::vector<std::string> comment_titles_;  // of the last comment line before the data
+  uint64_t comment_line_ = 0;
   uint64_t blank_run_ = 0;
   uint64_t points_in_block_ = 0;
   uint64_t first_content_ = 0;
@@ -769,6 +978,16 @@ std::vector<std::string> sift_table(const SiftSettings& settings, common::Input&
     held.push_back({std::string(line), reader.number});
     held_bytes += line.size() + sizeof(HeldLine);
     if (!is_blank_line(line) && !is_comment(line)) ++content;
+  }
+  // A sample that is not UTF-8 is Windows-1252, as spreadsheets save it.
+  if (reader.encoding == Encoding::utf8 &&
+      !std::all_of(held.begin(), held.end(), [](const HeldLine& h) { return is_utf8(h.text); })) {
+    reader.encoding = Encoding::windows1252;
+    std::string decoded;
+    for (HeldLine& h : held) {
+      from_windows1252(h.text, decoded);
+      h.text.swap(decoded);
+    }
   }
   const std::optional<Dialect> dialect = find_dialect(held, settings);
   if (!dialect) {

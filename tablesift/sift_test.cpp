@@ -74,7 +74,7 @@ TEST(SiftTable, ReadsEachDialectIntoTheTablesOwnNumbers) {
         "lines skipped: 0 header, 0 comment, 0 blank"}},
       {"gnuplot", "\n# Curve 0 of 1, 3 points\n# x y type\n 0  0  i\n 1  0.841471  i\n 2 -0.9  o\n\n",
        "0 0\n1 0.841471\n2 -0.9\n",
-       {"3 points written: x from column 1, y from column 2", found_blanks,
+       {"3 points written: x from column 1 (`x`), y from column 2 (`y`)", found_blanks,
         "lines skipped: 0 header, 2 comment, 2 blank"}},
       {"csv with a header", "time,voltage,current\n12.345000,0.217964239,0.9759\n1,2,3\n",
        "12.345000 0.217964239\n1 2\n",
@@ -104,16 +104,19 @@ TEST(SiftTable, ReadsEachDialectIntoTheTablesOwnNumbers) {
         "lines skipped: 1 header, 0 comment, 0 blank"}},
       {"UTF-8 byte order mark", "\xEF\xBB\xBFx,y\n1,2\n", "1 2\n",
        {"1 point written: x from column 1 (`x`), y from column 2 (`y`)",
-        "separator: comma (found), decimal mark: point (found), UTF-8 with a byte order mark",
+        "separator: comma (found), decimal mark: point (found), encoding: UTF-8 with a byte "
+        "order mark (found)",
         "lines skipped: 1 header, 0 comment, 0 blank"}},
       {"UTF-16 as spreadsheets save Unicode text", utf16le("x\ty\r\n1,5\t2\r\n3\t4,5\r\n"),
        "1.5 2\n3 4.5\n",
        {"2 points written: x from column 1 (`x`), y from column 2 (`y`)",
-        "separator: tab (found), decimal mark: comma (found), UTF-16 little endian",
+        "separator: tab (found), decimal mark: comma (found), encoding: UTF-16 little endian "
+        "(found)",
         "lines skipped: 1 header, 0 comment, 0 blank"}},
       {"UTF-16 big endian", utf16be("1 2\n3 4\n"), "1 2\n3 4\n",
        {"2 points written: x from column 1, y from column 2",
-        "separator: blanks (found), decimal mark: point (found), UTF-16 big endian",
+        "separator: blanks (found), decimal mark: point (found), encoding: UTF-16 big endian "
+        "(found)",
         "lines skipped: 0 header, 0 comment, 0 blank"}},
       {"Advanced Grapher", "Advanced Grapher - table of values\nFunction: y=x\nx   y\n"
                            "0 8.13408*10^(-2)\n1.5*10^3 2*10^-4\n",
@@ -121,7 +124,7 @@ TEST(SiftTable, ReadsEachDialectIntoTheTablesOwnNumbers) {
        {"2 points written: x from column 1 (`x`), y from column 2 (`y`)", found_blanks,
         "lines skipped: 3 header, 0 comment, 0 blank"}},
       {"comments of every kind", "% matlab\n// c\n# x y\n1 2\n  # later\n3 4\n", "1 2\n3 4\n",
-       {"2 points written: x from column 1, y from column 2", found_blanks,
+       {"2 points written: x from column 1 (`x`), y from column 2 (`y`)", found_blanks,
         "lines skipped: 0 header, 4 comment, 0 blank"}},
       {"old Mac line ends", "x y\r1 2\r3 4\r", "1 2\n3 4\n",
        {"2 points written: x from column 1 (`x`), y from column 2 (`y`)", found_blanks,
@@ -231,7 +234,8 @@ TEST(SiftTable, RefusesWhatItCanNotReadAndSaysWhere) {
       {"1 2 3\n4 5\n", {}, "(no error)"},
       {"x y z\n1 2 3\n4 5 6 7\n4\n", {}, "Line 4 holds 1 column, and y is column 2"},
       {"time,voltage\n1,2\n", titled,
-       "x=speed names no column: no header line holds the title `speed`"},
+       "x=speed names no column; the titles are `time`, `voltage`"},
+      {"1,2\n", titled, "x=speed names no column: no header line holds the title `speed`"},
       {"1,5,2\n", forced, "No two columns of numbers found: the first line that is not a "
                           "comment, line 1, holds `1,5,2`"},
   };
@@ -304,6 +308,93 @@ TEST(SiftTable, ReportsThousandsSeparatorsAndErrorValues) {
   // the lines, the one without thousands separators.
   EXPECT_EQ(sift("0,125 1,500\n0,250 3,000\n").points, "0.125 1.500\n0.250 3.000\n");
   EXPECT_EQ(sift("1,200.5 3\n2,000.25 4\n").points, "1200.5 3\n2000.25 4\n");
+}
+
+// Titles as programs write them: in a header line, or in the last comment
+// line before the data (numpy's header) when it holds a word for each
+// column; matched exactly, else in any case, else as the only title that
+// begins with the one given. The report's titles come from one line.
+TEST(SiftTable, FindsColumnsByTitleWhereProgramsWriteThem) {
+  const struct {
+    const char* name;
+    std::string table;
+    const char* x;
+    const char* y;
+    std::string result;  // the points and the report's first line, or the error
+  } cases[] = {
+      {"numpy's header, blanks", "# time voltage current\n0.0 1.0 2.0\n1.0 3.0 4.0\n", "time",
+       "current", "0.0 2.0\n1.0 4.0\n| x from column 1 (`time`), y from column 3 (`current`)"},
+      {"numpy's header, commas", "# time,voltage,current\n0,1,2\n1,3,4\n", "current", "2",
+       "2 1\n4 3\n| x from column 3 (`current`), y from column 2 (`voltage`)"},
+      {"a comment of %", "%t;u\n0;1\n", "u", "t", "1 0\n| x from column 2 (`u`), y from column 1 (`t`)"},
+      {"a comment of //", "// t\tu\n0\t1\n", "1", "2", "0 1\n| x from column 1 (`t`), y from column 2 (`u`)"},
+      {"the last comment line counts", "# time voltage\n# a b\n0 1\n", "a", "2",
+       "0 1\n| x from column 1 (`a`), y from column 2 (`b`)"},
+      {"a header line before the comment titles", "x y\n# a b\n0 1\n", "1", "2",
+       "0 1\n| x from column 1 (`x`), y from column 2 (`y`)"},
+      {"a comment of other words", "# made by numpy\n0 1\n", "1", "2",
+       "0 1\n| x from column 1, y from column 2"},
+      {"in any case", "Zeit;Spannung\n0;1\n", "zEIT", "SPANNUNG",
+       "0 1\n| x from column 1 (`Zeit`), y from column 2 (`Spannung`)"},
+      {"in any case, Latin-1 letters", "\xC3\x84nderung;\xC3\xBC" "ber\n0;1\n", "\xC3\xA4nderung",
+       "\xC3\x9C" "BER", "0 1\n| x from column 1 (`\xC3\x84nderung`), y from column 2 (`\xC3\xBC" "ber`)"},
+      {"exactly before any case", "zeit;Zeit\n0;1\n", "Zeit", "1",
+       "1 0\n| x from column 2 (`Zeit`), y from column 1 (`zeit`)"},
+      {"the start of one", "Zeit [s];Spannung [V]\n0;1\n", "Zeit", "span",
+       "0 1\n| x from column 1 (`Zeit [s]`), y from column 2 (`Spannung [V]`)"},
+      {"the start of two", "U1 [V];U2 [V]\n0;1\n", "U", "2",
+       "error: x=U names no column; the titles are `U1 [V]`, `U2 [V]`"},
+      {"titles and units lines", "Time;Voltage\ns;V\n0;1\n", "1", "Voltage",
+       "0 1\n| x from column 1 (`Time`), y from column 2 (`Voltage`)"},
+      {"units named", "Time;Voltage\ns;V\n0;1\n", "s", "2",
+       "0 1\n| x from column 1 (`s`), y from column 2 (`V`)"},
+      {"the start of one in an earlier line", "Time;Voltage\ns;V\n0;1\n", "V", "1",
+       "1 0\n| x from column 2 (`Voltage`), y from column 1 (`Time`)"},
+      {"numbered columns, the first header line", "Time;Voltage\ns;V\n0;1\n", "1", "2",
+       "0 1\n| x from column 1 (`Time`), y from column 2 (`Voltage`)"},
+      {"a Name: value line is no titles line", "Function: y=x\nx y\n0 1\n", "1", "2",
+       "0 1\n| x from column 1 (`x`), y from column 2 (`y`)"},
+      {"titles not found", "# a b\n0 1\n", "time", "2",
+       "error: x=time names no column; the titles are `a`, `b`"},
+  };
+  for (const auto& c : cases) {
+    SiftSettings settings;
+    settings.x_column = c.x;
+    settings.y_column = c.y;
+    std::string result;
+    try {
+      const Sifted s = sift(c.table, settings);
+      const std::string& first = s.report.at(0);
+      result = s.points + "|" + first.substr(first.find(':') + 1);
+    } catch (const common::Error& e) {
+      result = std::string("error: ") + e.what();
+    }
+    EXPECT_EQ(result, c.result) << c.name;
+  }
+}
+
+// A table that is not UTF-8 is Windows-1252, as spreadsheets save it: its
+// titles are matched and shown in UTF-8, its no-break spaces group
+// thousands, and the report says so. The encoding is judged on the lines
+// held back at the start.
+TEST(SiftTable, ReadsWindows1252WhereATableIsNotUtf8) {
+  SiftSettings by_title;
+  by_title.x_column = "Zeit";
+  by_title.y_column = "spannung [\xC2\xB5V]";
+  const Sifted s = sift("Zeit [s];Spannung [\xB5V]\r\n0,5;1\xA0" "200,25\r\n", by_title);
+  EXPECT_EQ(s.points, "0.5 1200.25\n");
+  EXPECT_EQ(s.report.at(0), "1 point written: x from column 1 (`Zeit [s]`), y from column 2 "
+                            "(`Spannung [\xC2\xB5V]`)");
+  EXPECT_EQ(s.report.at(1), "separator: semicolon (found), decimal mark: comma (found), "
+                            "encoding: Windows-1252 (found)");
+  EXPECT_EQ(s.report.at(3), "thousands separator: no-break space, in 1 number, the first "
+                            "`1\xC2\xA0" "200,25` on line 2");
+  // The error shows the euro sign of byte 0x80 in UTF-8.
+  EXPECT_EQ(refusal("x;y\n0;1\n\x80;2\n"), "Line 3, column 1: `\xE2\x82\xAC` is not a number");
+  // Valid UTF-8 at the start: the table is UTF-8, a later stray byte stays.
+  std::string table = "\xC2\xB5;y\n";
+  for (int i = 0; i < 300; ++i) table += "1;2\n";
+  EXPECT_EQ(refusal(table + "\xB5;2\n"), "Line 302, column 1: `\xB5` is not a number");
 }
 
 // The dialect is found from the lines held back at the start; what follows

@@ -3,6 +3,7 @@
 // status; and its point tables drawn by plotwright without a warning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "skips.hpp"
 
 namespace {
 
@@ -76,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              "0 0\n1 0.841471\n2 0.909297\n3 0.14112\n4 -0.756802\n5 -0.958924\n6 -0.279415\n"
              "7 0.656987\n",
-             report({"8 points written: x from column 1, y from column 2", blanks,
+             report({"8 points written: x from column 1 (`x`), y from column 2 (`y`)", blanks,
                      "lines skipped: 0 header, 3 comment, 2 blank"})},
         Case{"gnuplot_second_curve",
              "gnuplot_two_curves.txt",
              {"block=2"},
              "0 -0\n1 -1\n2 -2\n3 -3\n",
-             report({"4 points written: x from column 1, y from column 2", blanks,
+             report({"4 points written: x from column 1 (`x`), y from column 2 (`y`)", blanks,
                      "lines skipped: 0 header, 6 comment, 4 blank",
                      "2 blocks (blank lines between them), block 2 written; block= picks "
                      "another"})},
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
              "gnuplot_undefined.txt",
              {},
              "nan nan\nnan nan\n0 0\n1 1\n2 1.41421\n",
-             report({"5 points written: x from column 1, y from column 2", blanks,
+             report({"5 points written: x from column 1 (`x`), y from column 2 (`y`)", blanks,
                      "lines skipped: 0 header, 3 comment, 2 blank",
                      "2 undefined points written with nan: plotwright breaks the curve there"})},
         Case{"numpy_columns_2_and_3",
@@ -111,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
              "1.000000000000000000e+00 1.000000000000000000e+00\n"
              "1.500000000000000000e+00 2.250000000000000000e+00\n"
              "2.000000000000000000e+00 4.000000000000000000e+00\n",
-             report({"5 points written: x from column 1, y from column 2", blanks,
+             report({"5 points written: x from column 1 (`x`), y from column 2 (`y`)", blanks,
                      "lines skipped: 0 header, 1 comment, 0 blank"})},
         Case{"numpy_comma_by_titles",
              "numpy_comma.txt",
@@ -153,15 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              "0.5 1.25\n1 2.5\n",
              report({"2 points written: x from column 1 (`x`), y from column 2 (`y`)",
-                     "separator: comma (found), decimal mark: point (found), UTF-8 with a byte "
-                     "order mark",
+                     "separator: comma (found), decimal mark: point (found), encoding: UTF-8 with "
+                     "a byte order mark (found)",
                      "lines skipped: 1 header, 0 comment, 0 blank"})},
         Case{"spreadsheet_unicode_text",
              "spreadsheet_unicode.txt",
              {},
              "0.5 1.25\n1 2.5\n",
              report({"2 points written: x from column 1 (`x`), y from column 2 (`y`)",
-                     "separator: tab (found), decimal mark: comma (found), UTF-16 little endian",
+                     "separator: tab (found), decimal mark: comma (found), encoding: UTF-16 "
+                     "little endian (found)",
                      "lines skipped: 1 header, 0 comment, 0 blank"})},
         Case{"advanced_grapher_powers_of_ten",
              "grapher_powers.txt",
@@ -315,6 +318,127 @@ TEST(TablesiftMessages, CutLongTextsOnWholeCharacters) {
                          usage)
         << c.cell;
     EXPECT_EQ(r.status, 1);
+  }
+}
+
+// The columns `a` and `b` (from 0) of the lines of `table` that are not
+// comments or blank, as "x y" lines: what a conversion of them must write.
+std::string columns_of(const std::string& table, std::size_t a, std::size_t b, char separator) {
+  std::string points;
+  std::size_t at = 0;
+  while (at < table.size()) {
+    std::size_t end = table.find('\n', at);
+    if (end == std::string::npos) end = table.size();
+    const std::string line = table.substr(at, end - at);
+    at = end + 1;
+    std::vector<std::string> cells;
+    std::string cell;
+    for (const char c : line + separator) {
+      if (c != separator) {
+        cell += c;
+      } else if (!cell.empty() || separator != ' ') {
+        cells.push_back(cell);
+        cell.clear();
+      }
+    }
+    if (cells.empty() || cells[0].starts_with('#')) continue;
+    points += cells.at(a) + " " + cells.at(b) + "\n";
+  }
+  return points;
+}
+
+// Titles as the programs write them, in tables that gnuplot and numpy make
+// here and now: numpy's header and gnuplot's "# x y type" are comment lines.
+TEST(TablesiftTitles, FromTheHeadersGnuplotAndNumpyWrite) {
+  if (e2e::on_wine()) GTEST_SKIP() << "the tables are made by Linux programs";
+  e2e::Folder f;
+  e2e::RunRequest make;
+  make.cwd = f.dir;
+  make.args = {"-c",
+               "set -e\n"
+               "gnuplot -e 'set table \"gnuplot.txt\"; set samples 6; plot [0:5] sin(x)'\n"
+               "python=python3; \"$python\" -c 'import numpy' 2>/dev/null || python=/usr/bin/python3\n"
+               "\"$python\" -c '\n"
+               "import numpy as np\n"
+               "t = np.linspace(0.0, 1.0, 4)\n"
+               "table = np.column_stack([t, np.sin(t), np.cos(t)])\n"
+               "np.savetxt(\"blanks.txt\", table, header=\"time voltage current\")\n"
+               "np.savetxt(\"commas.txt\", table, delimiter=\",\", fmt=\"%.5g\",\n"
+               "           header=\"Time [s],Voltage [V],Current [A]\")\n"
+               "'\n"};
+  const e2e::RunResult made = e2e::run_program({"bash"}, make);
+  if (made.status != 0) E2E_NEEDS("gnuplot-nox and python3-numpy: " + made.err);
+  const struct {
+    const char* table;
+    std::vector<std::string> args;
+    std::size_t x;
+    std::size_t y;
+    char separator;
+    std::string titles;
+    std::string separators;
+  } cases[] = {
+      {"blanks.txt", {"x=time", "y=current"}, 0, 2, ' ',
+       "x from column 1 (`time`), y from column 3 (`current`)", blanks},
+      {"blanks.txt", {"x=Voltage", "y=1"}, 1, 0, ' ',
+       "x from column 2 (`voltage`), y from column 1 (`time`)", blanks},
+      {"commas.txt", {"x=time", "y=cur"}, 0, 2, ',',
+       "x from column 1 (`Time [s]`), y from column 3 (`Current [A]`)",
+       "separator: comma (found), decimal mark: point (found)"},
+      {"gnuplot.txt", {"x=x", "y=y"}, 0, 1, ' ', "x from column 1 (`x`), y from column 2 (`y`)",
+       blanks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const std::string table = e2e::read_file(f.path(c.table));
+    const std::string points = columns_of(table, c.x, c.y, c.separator);
+    e2e::RunRequest request;
+    request.cwd = f.dir;
+    request.args = {std::string("if=") + c.table};
+    request.args.insert(request.args.end(), c.args.begin(), c.args.end());
+    const e2e::RunResult r = e2e::run_program(e2e::program_command("TABLESIFT"), request);
+    EXPECT_EQ(r.out, points);
+    const std::string count = std::to_string(std::count(points.begin(), points.end(), '\n'));
+    EXPECT_TRUE(r.err.starts_with(report({count + " points written: " + c.titles, c.separators})))
+        << r.err;
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// A sheet saved as CSV by a German spreadsheet in Windows-1252, written here
+// byte by byte: its titles are matched and shown in UTF-8, and its no-break
+// space (byte A0) groups thousands.
+TEST(TablesiftTitles, OfAWindows1252Export) {
+  const std::string sheet =
+      "Zeit [s];Spannung [\xB5V]\r\n0,5;1\xA0" "200,25\r\n1;2,5\r\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {{"x=Zeit", "y=spannung [\u00b5V]"}, "0.5 1200.25\n1 2.5\n",
+       report({"2 points written: x from column 1 (`Zeit [s]`), y from column 2 (`Spannung "
+               "[\u00b5V]`)",
+               "separator: semicolon (found), decimal mark: comma (found), encoding: "
+               "Windows-1252 (found)",
+               "lines skipped: 1 header, 0 comment, 0 blank",
+               "thousands separator: no-break space, in 1 number, the first `1\u00a0" "200,25` on "
+               "line 2"}),
+       0},
+      {{"x=Strom"}, "",
+       "tablesift v0.01 error: x=Strom names no column; the titles are `Zeit [s]`, `Spannung "
+       "[\u00b5V]`\n" + usage,
+       1},
+  };
+  for (const auto& c : cases) {
+    e2e::RunRequest request;
+    request.args = {"if=stdin"};
+    request.args.insert(request.args.end(), c.args.begin(), c.args.end());
+    request.stdin_data = sheet;
+    const e2e::RunResult r = e2e::run_program(e2e::program_command("TABLESIFT"), request);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
   }
 }
 
