@@ -5,8 +5,8 @@
 // errors, never otherwise; every line written is two fields, each "nan" or a
 // number that strtod reads to its end; the report counts the lines written;
 // and the point table written, converted again, gives itself back (less its
-// leading lines with an undefined value, which open no table): the numbers
-// are copied, never changed.
+// leading lines of two undefined values, header lines to a table): the
+// numbers are copied, never changed.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(!first.report.empty(), "no report");
   const std::string& points = first.run.out;
   std::size_t lines = 0;
-  std::string stripped;  // without its leading lines with an undefined value
+  std::string stripped;  // without its leading lines of two undefined values
   bool opened = false;
   for (std::size_t at = 0; at < points.size();) {
     const std::size_t end = points.find('\n', at);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a line that is not two fields", line);
     check(is_field(line.substr(0, blank)) && is_field(line.substr(blank + 1)),
           "a field that is neither nan nor a number", line);
-    const bool undefined = line.find("nan") != std::string::npos;
+    const bool undefined = line == "nan nan";
     opened = opened || !undefined;
     if (opened) stripped += line + "\n";
     ++lines;
