@@ -37,7 +37,9 @@ const char* line_remainder(const char* line);
 // Returns the warnings for standard error: one for each kind of line whose
 // point the conversion gives a value that the line does not show (with the
 // count of such lines and the first one's number), and one when no point was
-// written at all, saying why.
+// written at all, saying why. A line is held without its runs of white space
+// and what follows a zero character; raises Error for a line after the header
+// of which more than 8 MiB is left, and passes over header lines unheld.
 std::vector<std::string> convert_table(common::Input& in, common::Output& out);
 
 }  // namespace pairsift
