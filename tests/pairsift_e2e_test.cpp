@@ -172,6 +172,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "the first three lines are the header\n",
              .file = "out.txt",
              .file_bytes = ""},
+        // What is held is bounded: runs of white space and what follows a zero
+        // character are not held, and a line that still holds more than 8 MiB
+        // is refused.
+        Case{.name = "a_line_of_9_MiB_of_blanks_is_one_point",
+             .args = {"if=in.txt", "of=out.txt"},
+             .table = header + "1 2" + std::string(9 << 20, ' ') + "*10^2\n3 4\n",
+             .out = closing,
+             .file = "out.txt",
+             .file_bytes = "1  200\n3  4\n"},
+        Case{.name = "a_line_of_9_MiB_of_letters_is_refused",
+             .args = {"if=in.txt"},
+             .table = header + "1 2\n" + std::string(9 << 20, 'a') + "\n3 4\n",
+             .err = error_text("Line 5 holds more than 8 MiB besides runs of white space: "
+                               "pairsift reads lines of up to 8 MiB"),
+             .status = 1},
+        Case{.name = "a_header_line_of_9_MiB",
+             .args = {"if=in.txt"},
+             .table = std::string(9 << 20, 'h') + "\nh\nh\n1 2\n",
+             .out = "1  2\n"},
         Case{.name = "empty_input",
              .args = {"if=in.txt"},
              .table = "",

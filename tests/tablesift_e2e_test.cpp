@@ -278,6 +278,11 @@ TEST(TablesiftRows, AreReadOrRefusedNeverDropped) {
        "tablesift v0.01 error: Line 3, column 2: `2.00,00` is not a number\n" + usage, 1},
       {"text after a closing quote", "x;y\n1;2\n2;\"3\"7\n", "",
        "tablesift v0.01 error: Line 3, column 2: `\"3\"7` is not a number\n" + usage, 1},
+      // What is held is bounded: a longer line is refused, never cut.
+      {"a line of 9 MiB", "1 2\n3 4\n" + std::string(9 << 20, 'a') + "\n5 6\n", "",
+       "tablesift v0.01 error: Line 3 is longer than 8 MiB: tablesift reads lines of up to "
+       "8 MiB\n" + usage,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
