@@ -372,17 +372,7 @@ const char* separator_name(Separator s) {
 // dropped; bytes that are no UTF-8 stay as they are.
 std::string shown(std::string_view text) {
   if (text.size() <= shown_bytes) return common::printable(text);
-  std::size_t end = shown_bytes;
-  std::size_t lead = end;
-  while (lead > 0 && end - lead < 3 &&
-         (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
-    --lead;
-  }
-  if (lead > 0) {
-    const std::size_t length = common::utf8_length(text.substr(lead - 1));
-    if (length > 0 && lead - 1 + length > end) end = lead - 1;
-  }
-  return common::printable(text.substr(0, end)) + "...";
+  return common::printable(text.substr(0, common::utf8_cut(text, shown_bytes))) + "...";
 }
 
 // Lines held back to find the dialect.
