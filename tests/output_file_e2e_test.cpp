@@ -78,8 +78,16 @@ std::vector<std::string> hidden(const Folder& f) {
   return names;
 }
 
+// Where as_nobody keeps its copy of the program inside the folder `f`.
+std::string nobody_copy(const Program& p, const Folder& f) {
+  return f.path("nobody-bin/") + p.name;
+}
+
 // `script` run by sh in the folder, with the program's command as "$@" and
 // its options in $OPTIONS.
+// A `prefix` that begins with "setpriv" runs the copy of the program that
+// as_nobody put into the folder, since the build's own may lie where that
+// user can not reach it.
 e2e::RunResult shell(const Program& p, const Folder& f, const std::string& script,
                      const std::vector<std::string>& prefix = {}) {
   std::vector<std::string> cmd = prefix;
@@ -87,7 +95,9 @@ e2e::RunResult shell(const Program& p, const Folder& f, const std::string& scrip
        {std::string("sh"), std::string("-c"), script, std::string("sh")}) {
     cmd.push_back(word);
   }
-  for (const std::string& word : e2e::program_command(p.variable)) cmd.push_back(word);
+  std::vector<std::string> program = e2e::program_command(p.variable);
+  if (!prefix.empty() && prefix.front() == "setpriv") program = {nobody_copy(p, f)};
+  for (const std::string& word : program) cmd.push_back(word);
   e2e::RunRequest request;
   request.cwd = f.dir;
   request.env = {std::string("OPTIONS=") + p.options};
@@ -221,12 +231,27 @@ TEST_P(OutputFile, StandardOutputThatIsTheInputIsRefusedWhateverOfSays) {
 }
 
 // Permissions: root writes every file, so as root the program is run as the
-// user nobody (setpriv) where that user can reach the program.
+// user nobody (setpriv). That user runs a copy of the program in the test's
+// folder, which it can reach wherever the build lies (a checkout in a folder
+// of mode 0700, an unpacked package in a scratch folder).
 std::vector<std::string> as_nobody(const Program& p, const Folder& f, std::string& why_not) {
   if (geteuid() != 0) return {};
   const std::vector<std::string> prefix{"setpriv", "--reuid=65534", "--regid=65534",
                                         "--clear-groups"};
   chmod(f.dir.c_str(), 0777);
+  const std::vector<std::string> program = e2e::program_command(p.variable);
+  std::error_code failed;
+  std::filesystem::create_directory(f.path("nobody-bin"), failed);
+  if (!failed) {
+    std::filesystem::copy_file(program.front(), nobody_copy(p, f),
+                               std::filesystem::copy_options::overwrite_existing, failed);
+  }
+  if (failed) {
+    why_not = "can not copy " + program.front() + " for the user nobody: " + failed.message();
+    return prefix;
+  }
+  chmod(f.path("nobody-bin").c_str(), 0755);
+  chmod(nobody_copy(p, f).c_str(), 0755);
   const e2e::RunResult probe = shell(p, f, "\"$@\"", prefix);
   if (probe.status != 1 || probe.err.find("No input file") == std::string::npos) {
     why_not = "setpriv can not run the program as the user nobody: " + probe.err.substr(0, 200);
