@@ -350,7 +350,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* file = fuzz_support::reading(table);
     common::Input in = common::make_input(file, "Can not read input file stdin");
     try {
-      const plotwright::PointTable points = plotwright::read_points(in);
+      const plotwright::PointTable points = plotwright::read_points(in, {}, s.input_name);
       point_count = static_cast<std::int32_t>(points.point_count);
       fitted = plotwright::fit_window(s, points.bounds);
     } catch (const common::Error& e) {
