@@ -37,6 +37,7 @@
 // for hexadecimal numbers, inf and nan.
 #include "number_scan.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -461,6 +462,73 @@ bool convert_collected(const std::string& token, double& value) {
   if (end == token.c_str()) return false;
   value = parsed;
   return true;
+}
+
+void LongToken::operator+=(char c) {
+  if (count_ < verbatim_room) verbatim_ += c;
+  const bool first = count_ == 0;
+  ++count_;
+  const char before = last_;
+  last_ = c;
+  const int lower = ascii_lower(static_cast<unsigned char>(c));
+  if (first && (c == '-' || c == '+')) {
+    negative_ = c == '-';
+    return;
+  }
+  if (part_ == Part::exponent) {
+    if (c == '-' || c == '+') {
+      exponent_negative_ = c == '-';
+    } else if (is_digit(c) && exponent_ < exponent_cap) {
+      exponent_ = exponent_ * 10 + (c - '0');
+    }
+    return;
+  }
+  if (lower == 'x' && before == '0' && digits_.empty() && part_ == Part::integer) {
+    hexadecimal_ = true;
+    return;
+  }
+  if (c == '.') {
+    part_ = Part::fraction;
+    return;
+  }
+  if (lower == (hexadecimal_ ? 'p' : 'e')) {
+    part_ = Part::exponent;
+    return;
+  }
+  const bool digit = hexadecimal_ ? is_hex_digit(lower) : is_digit(c);
+  if (!digit) return;  // a letter of "inf" or "nan": such texts stay verbatim
+  if (digits_.empty() && c == '0') {
+    fraction_zeros_ += part_ == Part::fraction;
+    return;
+  }
+  integer_digits_ += part_ == Part::integer;
+  if (digits_.size() < kept_digits) {
+    digits_ += c;
+  } else {
+    sticky_ = sticky_ || c != '0';
+  }
+}
+
+bool LongToken::convert(double& value) const {
+  if (count_ <= verbatim_room) return convert_collected(verbatim_, value);
+  // The text as 0.DIGITS times a power: of ten, or of two for a hexadecimal one.
+  const std::int64_t written = exponent_negative_ ? -exponent_ : exponent_;
+  const auto shift =
+      static_cast<std::int64_t>(integer_digits_) - static_cast<std::int64_t>(fraction_zeros_);
+  std::string text = negative_ ? "-" : "";
+  text += hexadecimal_ ? "0x0." : "0.";
+  text += digits_.empty() ? "0" : digits_;
+  if (sticky_) text += '1';
+  if (hexadecimal_) {
+    // Far beyond the range either way the value is an infinity or a zero.
+    constexpr std::int64_t far = 1'000'000'000'000'000;
+    text += 'p';
+    text += std::to_string(std::clamp<std::int64_t>(4 * shift + written, -far, far));
+  } else {
+    text += 'e';
+    text += std::to_string(shift + written);
+  }
+  return convert_collected(text, value);
 }
 
 bool scan_lf(Input& in, double& value, std::string& token) {

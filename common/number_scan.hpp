@@ -43,8 +43,8 @@ bool convert_collected(const std::string& token, double& value);
 
 namespace detail {
 
-template <class Source>
-bool take_word(Source& src, std::string& token, const char* rest) {
+template <class Source, class Token>
+bool take_word(Source& src, Token& token, const char* rest) {
   for (; *rest; ++rest) {
     const int c = peek(src);
     if (ascii_lower(c) != *rest) return false;
@@ -57,8 +57,9 @@ bool take_word(Source& src, std::string& token, const char* rest) {
 // Collects what "%lf" takes: white space skipped, a sign, then "nan", "inf" or
 // "infinity", or a decimal or hexadecimal number. Only the character that
 // ends the number is left unread, as the C library's single push-back does.
-template <class Source>
-bool collect_lf(Source& src, std::string& token) {
+// `token` is a std::string or a LongToken.
+template <class Source, class Token>
+bool collect_lf(Source& src, Token& token) {
   token.clear();
   int c = peek(src);
   while (is_scan_space(c)) {
@@ -120,11 +121,58 @@ bool collect_lf(Source& src, std::string& token) {
 
 }  // namespace detail
 
+// The text that collect_lf collects, held in bounded memory however long it
+// is: its first verbatim_room characters as they are, and beyond them what
+// the value hangs on. For a decimal text, the first kept_digits significant
+// digits, whether any later digit is not zero (a sticky digit), how many
+// digits of the integer part and how many zeros of the fraction before the
+// first significant digit there are, and the exponent, which stops growing
+// far beyond any range; for a hexadecimal text the same in hexadecimal
+// digits and a binary exponent. A decimal point halfway between two doubles
+// has at most 767 significant digits, and a hexadecimal one at most 14, so
+// the condensed text rounds as the whole text does.
+class LongToken {
+ public:
+  static constexpr std::size_t verbatim_room = 64;
+  static constexpr std::size_t kept_digits = 800;
+
+  void clear() { *this = LongToken(); }
+  void operator+=(char c);
+  char back() const { return last_; }
+  std::uint64_t size() const { return count_; }
+  // The value as convert_collected gives it for the whole text: false when no
+  // leading part of it forms a number.
+  bool convert(double& value) const;
+
+ private:
+  enum class Part : unsigned char { integer, fraction, exponent };
+  std::string verbatim_;  // the first verbatim_room characters
+  std::string digits_;    // the significant digits kept
+  std::uint64_t count_ = 0;
+  std::uint64_t integer_digits_ = 0;  // of the integer part from its first nonzero digit on
+  std::uint64_t fraction_zeros_ = 0;  // leading zeros of the fraction, with no digit before
+  std::int64_t exponent_ = 0;         // the exponent written, stopping near 10^17
+  char last_ = 0;
+  Part part_ = Part::integer;
+  bool negative_ = false;
+  bool hexadecimal_ = false;
+  bool sticky_ = false;
+  bool exponent_negative_ = false;
+};
+
 // One "%lf" conversion from `src`; `token` is scratch space kept by the
 // caller so that a long table needs no allocation per number.
 template <class Source>
 bool scan_lf(Source& src, double& value, std::string& token) {
   return detail::collect_lf(src, token) && convert_collected(token, value);
+}
+
+// One "%lf" conversion from `src` of a number text of any length, held as a
+// LongToken in `token`: the same characters taken and the same value as
+// scan_lf, in bounded memory.
+template <class Source>
+bool scan_long_lf(Source& src, double& value, LongToken& token) {
+  return detail::collect_lf(src, token) && token.convert(value);
 }
 
 // The same from a buffered stream or a text, fast for the plain decimal

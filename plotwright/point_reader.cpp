@@ -3,7 +3,8 @@
 // curve is written. Any other table is read here on one thread: the grammar
 // (table_scan.hpp) reads the bytes of the input's buffer up to the last white
 // space in it; what follows is moved to the front and read on with the next
-// block, so that no number is cut, and the pairs go into blocks of points.
+// block, so that no number is cut (a number longer than long_run is read on
+// by itself, a block at a time), and the pairs go into blocks of points.
 #include "point_reader.hpp"
 
 #include <cerrno>
@@ -38,6 +39,11 @@ void scan_input(common::Input& in, TableScan& s, OnPair& on_pair) {
       break;
     }
     if (in.at_end) break;
+    if (static_cast<std::size_t>(in.end - in.next) > long_run) {
+      // One number of any length: read a block at a time, not held whole.
+      take_long_number(in, common::taken(in), in.next, in.end, s, on_pair);
+      continue;
+    }
     common::read_on(in);
   }
   finish_table(s);

@@ -66,10 +66,28 @@ void keep_from(Bytes& b, std::uint64_t from) {
   b.size -= drop;
 }
 
+// The table's bytes from `at` up to `limit`, read into `b` a block at a time:
+// a character source for a long number.
+struct BlockSource {
+  const TableSource& source;
+  Bytes& b;
+  std::uint64_t at;
+  std::uint64_t limit;
+  std::size_t block;
+};
+int peek(BlockSource& s) {
+  if (s.at == s.b.end()) {
+    if (s.at >= s.limit) return -1;
+    read_range(s.source, s.b, s.at, std::min<std::uint64_t>(s.limit, s.at + s.block));
+  }
+  return static_cast<unsigned char>(*s.b.at(s.at));
+}
+void advance(BlockSource& s) { ++s.at; }
+
 // Reads the table from `from` on by the grammar into `s`, handing its pairs
 // to `on_pair`, through `b` in blocks of `block` bytes, so that no more is
 // held than a block and the run of characters that crosses its end (a number
-// or the start of one): up to `to` where `to_known` (white space or the
+// or the start of one; a longer number is read on a block at a time): up to `to` where `to_known` (white space or the
 // table's end stands there), else up to the first white space at or after
 // `to` or the table's end. With `reuse`, the bytes that `b` holds from `from`
 // on are taken as read. Returns where the range ends; where the reading
@@ -119,6 +137,12 @@ std::uint64_t scan_range(const TableSource& source, Bytes& b, std::uint64_t from
     if (final) return range_end;
     if (abandon()) return at;
     keep_from(b, at);
+    if (b.size > long_run) {
+      BlockSource src{source, b, at, std::min(end, source.size), block};
+      take_long_number(src, at, b.at(at), b.at(b.end()), s, on_pair);
+      at = src.at;
+      searched = std::max(searched, at);
+    }
   }
 }
 

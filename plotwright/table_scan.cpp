@@ -44,9 +44,13 @@ bool may_begin_number(const char* p, const char* last) {
                : common::is_digit(static_cast<unsigned char>(c));
   };
   bool point = false;
-  for (; p != last && (is_digit(*p) || (*p == '.' && !point)); ++p) point = point || *p == '.';
+  bool digit = false;
+  for (; p != last && (is_digit(*p) || (*p == '.' && !point)); ++p) {
+    point = point || *p == '.';
+    digit = digit || *p != '.';
+  }
   if (p == last) return true;
-  if (lower(*p) != (hex ? 'p' : 'e')) return false;
+  if (!digit || lower(*p) != (hex ? 'p' : 'e')) return false;
   if (++p != last && (*p == '+' || *p == '-')) ++p;
   while (p != last && common::is_digit(static_cast<unsigned char>(*p))) ++p;
   return p == last;

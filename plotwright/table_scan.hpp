@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "error.hpp"
 #include "number_scan.hpp"
@@ -63,9 +64,10 @@ std::string text_from(const char* p, const char* last, bool number);
 // True when the characters from `p` up to `last` may be the beginning of a
 // number text as "%lf" takes it, so that the bytes behind `last` may make a
 // number of them: a sign, then a beginning of "nan" or "infinity", or of
-// digits, points, exponents and hexadecimal digits. False as soon as one
-// character can be no part of a number there (white space among them): then
-// the reading of the text does not hang on what follows `last`.
+// digits, points, exponents and hexadecimal digits, with a digit before the
+// exponent. False as soon as one character can be no part of a number there
+// (white space among them) or the text can be no number whatever follows it
+// (`.e5`): then the reading of the text does not hang on what follows `last`.
 bool may_begin_number(const char* p, const char* last);
 
 // A line has ended: its count of numbers goes into the table's facts.
@@ -85,6 +87,28 @@ inline void close_line(TableScan& s) {
   }
   ++end.number_lines;
   s.on_line = 0;
+}
+
+// A number of the table read into `s`: an x, or the y that goes with the x
+// before it, handed to `on_pair(x, y)`. True when it is an x. Raises Error
+// "Amount of points is too large" past `s.max_points` points, and what
+// `on_pair` raises.
+template <class OnPair>
+[[gnu::always_inline]] inline bool take_number(TableScan& s, double value, OnPair& on_pair) {
+  ++s.on_line;
+  ++s.end.numbers;
+  if (!s.have_x) {
+    s.have_x = true;
+    s.x = value;
+    s.x_line = s.end.line;
+    s.x_line_start = s.line_start;
+    return true;
+  }
+  if (s.points >= s.max_points) throw common::Error("Amount of points is too large");
+  ++s.points;
+  s.have_x = false;
+  on_pair(s.x, value);
+  return false;
 }
 
 // Reads the table in [`first`, `last`) on from `s`, handing each pair to
@@ -126,21 +150,7 @@ const char* scan_table(const char* first, const char* last, bool final, TableSca
         end.column = end.offset - s.line_start + 1;
         return p;
       }
-      ++s.on_line;
-      ++s.end.numbers;
-      if (!s.have_x) {
-        s.have_x = true;
-        s.x = value;
-        s.x_at = p;
-        s.x_line = s.end.line;
-        s.x_line_start = s.line_start;
-      } else {
-        if (s.points >= s.max_points) throw common::Error("Amount of points is too large");
-        ++s.points;
-        s.have_x = false;
-        s.x_at = nullptr;
-        on_pair(s.x, value);
-      }
+      s.x_at = take_number(s, value, on_pair) ? p : nullptr;
       p = stop;
     }
   }
@@ -151,6 +161,33 @@ range_end:
     s.x_at = nullptr;
   }
   return last;
+}
+
+// A run that scan_table leaves for a longer range and that holds more bytes
+// than this is read by take_long_number instead, so that a number of any
+// length costs bounded memory.
+inline constexpr std::size_t long_run = std::size_t{1} << 16;
+
+// Reads the number at input offset `offset`, where `src` (a character source
+// as for common::scan_lf) stands, in bounded memory, and takes it into `s` as
+// scan_table would; `head` holds its first bytes, at least shown_bytes + 1 of
+// them or all. `src` is left on the first byte after the number. For a run
+// that scan_table left, which is always a number: may_begin_number holds no
+// run that can be none. Raises what take_number raises.
+template <class Source, class OnPair>
+void take_long_number(Source& src, std::uint64_t offset, const char* head, const char* head_end,
+                      TableScan& s, OnPair& on_pair) {
+  std::string shown = text_from(head, head_end, true);
+  double value = 0.0;
+  common::LongToken token;
+  if (!common::scan_long_lf(src, value, token)) {
+    throw common::Error("A run of characters that may begin a number is none");
+  }
+  if (take_number(s, value, on_pair)) {
+    s.x_offset = offset;
+    s.x_text = std::move(shown);
+  }
+  s.x_at = nullptr;
 }
 
 // The table has ended after all ranges were read: the last line is closed,
