@@ -553,3 +553,91 @@ TEST(ScanLf, ReadsNumbersAtTheEdgeOfABlockAsFscanfDoes) {
 }
 
 }  // namespace
+
+// scan_long_lf of `text`: converted or not, the value, the characters taken.
+Reading by_long_scanner(const std::string& text) {
+  common::CharSource src{text.c_str()};
+  common::LongToken token;
+  double v = 0;
+  const bool ok = common::scan_long_lf(src, v, token);
+  return {ok, v, ok ? static_cast<int>(src.next - text.c_str()) : 0};
+}
+
+// A number held condensed reads as the library reads its whole text: every
+// number of the tables above, with the signs and endings that change where
+// it ends.
+TEST(ScanLongLf, ReadsNumbersOfAnyLengthAsTheLibraryDoes) {
+  const char* const signs[] = {"", "-", "+"};
+  const char* const endings[] = {"", " 5", "e", "x", "."};
+  std::vector<std::string> numbers = numbers_of_any_length();
+  for (const std::string& half : halfway_points()) numbers.push_back(half);
+  for (const char* other : {"inf", "-infinity", "nan", "0x1p-1074", "0x", "-.", "1e+", "0x.p1"}) {
+    numbers.emplace_back(other);
+  }
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    for (std::size_t variant = 0; variant < 15; ++variant) {
+      if (numbers[i].size() > 10000 && variant != i % 15) continue;
+      const std::string text = signs[variant % 3] + numbers[i] + endings[variant / 3];
+      expect_same_reading(by_long_scanner(text), by_library(text.c_str()), text);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Texts of tens of millions of characters: the value hangs on the first
+// significant digits, a sticky digit behind them, the shift of the point and
+// the exponent, which may itself be of any length; where a long exponent
+// meets a long run of digits or zeros the value lands just inside or outside
+// the range of a double. Decimal and hexadecimal, against the library.
+TEST(ScanLongLf, ReadsTextsOfTensOfMegabytesAsTheLibraryDoes) {
+  constexpr std::size_t n = 10'000'000;
+  const std::string zeros(n, '0');
+  const std::string ones(n, '1');
+  const std::string nines(n, '9');
+  const std::string count = std::to_string(n);
+  const auto shifted = [&](long long by) { return std::to_string(static_cast<long long>(n) + by); };
+  std::vector<std::string> texts = {
+      ones,
+      ones + "e-" + shifted(300),
+      ones + "e-" + shifted(330),
+      ones + ".5e-" + shifted(-2),
+      "0." + zeros + "1",
+      "0." + zeros + "1e" + shifted(1),
+      "0." + zeros + "25e" + shifted(-323),  // just above half the smallest subnormal
+      "0." + zeros + "247e" + shifted(-323),  // just below it
+      "0." + zeros + "17976931348623157e" + shifted(309),
+      "0." + zeros + "17976931348623159e" + shifted(309),  // past the largest double
+      "1.2345" + std::string(n, '6'),
+      "1.2345" + std::string(n, '6') + "e-10",
+      "1e" + zeros + "5",
+      "1e-" + zeros + "5",
+      "1e" + nines,
+      "1e-" + nines,
+      "0." + zeros + "1e" + nines,
+      nines + "e-" + nines,
+      nines + "e-" + zeros + shifted(308),
+      "1" + zeros + "e-" + count,
+      "-0." + zeros,
+      "-" + zeros,
+      zeros + "." + zeros + "e" + nines,
+      std::string(n, '7') + "x",
+      "0x1." + std::string(n, 'f') + "p-3",
+      "0x" + zeros + "1p-1074",
+      "0x0." + zeros + "1p" + std::to_string(4 * n + 4),
+      "0x1" + zeros + "p-" + std::to_string(4 * n),
+      "0x1" + zeros + "p" + nines,
+      "0x1.00000000000008" + zeros + "p0",  // halfway: to the even neighbour
+      "0x1.00000000000008" + zeros + "1p0",  // just above halfway
+      "0x1.00000000000018" + zeros + "P-1",
+  };
+  // Points halfway between two doubles with a long run behind their digits.
+  for (const std::string& half : halfway_points()) {
+    const std::size_t e = half.find('e');
+    texts.push_back(half.substr(0, e) + zeros + half.substr(e));
+    texts.push_back(half.substr(0, e) + zeros + "1" + half.substr(e));
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string text = (i % 2 == 0 ? "" : "-") + texts[i] + (i % 3 == 0 ? " 5" : "");
+    expect_same_reading(by_long_scanner(text), by_library(text.c_str()), text);
+  }
+}
