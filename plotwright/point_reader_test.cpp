@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -163,6 +164,44 @@ TEST(ReadPoints, ReadsNumbersLongerThanABlock) {
        {{INFINITY, 4}, {5, 6}}},
   };
   for (const auto& c : cases) EXPECT_EQ(read(c.table).points, c.points) << c.table.substr(0, 20);
+}
+
+// Numbers of megabytes, longer than a run the reader holds, in every way:
+// read on a block at a time, with the value strtod gives the whole text, the
+// same text shown for a lone number and the same place of a text behind one.
+TEST(ReadPoints, ReadsNumbersOfMegabytesAsStrtodReadsTheirText) {
+  constexpr std::size_t n = 1'000'000;
+  const std::string zeros(n, '0');
+  const std::string numbers[] = {
+      std::string(n, '1'),
+      "-0." + zeros + "1e" + std::to_string(n - 10),
+      "1.2345" + std::string(n, '6') + "e-10",
+      "1e" + zeros + "5",
+      "1e-" + std::string(n, '9'),
+      std::string(n, '9') + "e-" + zeros + std::to_string(n + 300),
+      "0x1." + std::string(n, 'f') + "p-3",
+  };
+  for (const std::string& number : numbers) {
+    const double value = std::strtod(number.c_str(), nullptr);
+    const std::string where = number.substr(0, 20) + "..." + number.substr(number.size() - 20);
+    // The number as a y, an x, and a lone last x.
+    EXPECT_TRUE(read("1 2\n3 " + number + " 5 6\n").same_bits({{1, 2}, {3, value}, {5, 6}}))
+        << where;
+    EXPECT_TRUE(read(number + " 4\n5 6").same_bits({{value, 4}, {5, 6}})) << where;
+    const Read lone = read("1 2\n3 4 " + number);
+    EXPECT_TRUE(lone.same_bits({{1, 2}, {3, 4}})) << where;
+    ASSERT_EQ(lone.warnings.size(), 1u) << where;
+    EXPECT_NE(lone.warnings[0].find("column 5: `" + number.substr(0, 40) + "...` is a number"),
+              std::string::npos)
+        << lone.warnings[0];
+  }
+  // Digits then a letter: the table ends at the letter.
+  const Read letter = read("1 2 3 4 5 " + std::string(n, '7') + "x 5 6");
+  EXPECT_TRUE(letter.same_bits({{1, 2}, {3, 4}, {5, HUGE_VAL}}));
+  ASSERT_EQ(letter.warnings.size(), 1u);
+  EXPECT_NE(letter.warnings[0].find("column " + std::to_string(n + 11) + ": `x 5 6` is not"),
+            std::string::npos)
+      << letter.warnings[0];
 }
 
 // The second reading of a file compares what it finds with the first.

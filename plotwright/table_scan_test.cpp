@@ -105,6 +105,9 @@ TEST(ScanTable, StopsAtATextThatCanBeNoNumberWhateverFollows) {
       {"1 2 -", false},         {"1 2 infin", false},     {"1 2 na", false},
       {"1 2 .", false},         {"1 2 -.5e", false},      {"1 2 aaaa\x01", true},
       {"1 2 1.2.", false, 7},
+      // No digit before the exponent: no number, whatever digits follow.
+      {"1 2 e5", true},         {"1 2 -.e1", true},       {"1 2 +E", true},
+      {"1 2 0xp1", true},       {"1 2 0x.p", true, 7},    {"1 2 0X.", false},
   };
   for (const auto& c : cases) {
     const std::string buffer = c.range + std::string(common::input_padding, '\0');
