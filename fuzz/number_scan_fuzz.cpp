@@ -17,9 +17,10 @@
 //
 // Holds for every text: scan_lf reads it as sscanf's "%lf%n" does, the same
 // conversions and failures, the same value to the last bit and the same count
-// of characters taken, from the text (padded or not) at each place where a
-// reading starts; and from a stream of the text, each read takes what
-// fscanf's "%lf" takes, up to the first failure.
+// of characters taken, from the text (padded or not, and held condensed as a
+// number of any length is) at each place where a reading starts; and from a
+// stream of the text, each read takes what fscanf's "%lf" takes, up to the
+// first failure.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -169,6 +170,21 @@ void check_text(const std::string& text) {
             place(text, at) + "\nours " + shown(ours) + ", sscanf " + shown(lib));
       check(src.next - start == taken, "text: characters taken differ from sscanf",
             place(text, at));
+    }
+    {
+      // The same held condensed, as the table reader reads a number of any length.
+      const char* const start = text.c_str() + at;
+      common::CharSource src{start};
+      common::LongToken long_token;
+      double ours = 0.0;
+      const bool ours_ok = common::scan_long_lf(src, ours, long_token);
+      check(ours_ok == lib_ok, "long token: conversion differs from sscanf", place(text, at));
+      if (lib_ok) {
+        check(same_value(ours, lib), "long token: value differs from sscanf",
+              place(text, at) + "\nours " + shown(ours) + ", sscanf " + shown(lib));
+        check(src.next - start == taken, "long token: characters taken differ from sscanf",
+              place(text, at));
+      }
     }
     {
       // The same from a range of bytes, as the table reader reads its blocks.
