@@ -87,7 +87,7 @@ void advance(BlockSource& s) { ++s.at; }
 // Reads the table from `from` on by the grammar into `s`, handing its pairs
 // to `on_pair`, through `b` in blocks of `block` bytes, so that no more is
 // held than a block and the run of characters that crosses its end (a number
-// or the start of one; a longer number is read on a block at a time): up to `to` where `to_known` (white space or the
+// or the start of one): up to `to` where `to_known` (white space or the
 // table's end stands there), else up to the first white space at or after
 // `to` or the table's end. With `reuse`, the bytes that `b` holds from `from`
 // on are taken as read. Returns where the range ends; where the reading
@@ -138,6 +138,7 @@ std::uint64_t scan_range(const TableSource& source, Bytes& b, std::uint64_t from
     if (abandon()) return at;
     keep_from(b, at);
     if (b.size > long_run) {
+      // One number, longer than a run is held: read on a block at a time.
       BlockSource src{source, b, at, std::min(end, source.size), block};
       take_long_number(src, at, b.at(at), b.at(b.end()), s, on_pair);
       at = src.at;
