@@ -11,10 +11,6 @@
 
 namespace plotwright {
 
-// The format that `settings` ask for: fmt= when given, else by the ending of
-// the output's name (".dxf", ".svg" in any case), else the script.
-OutputFormat output_format(const PlotSettings& settings);
-
 // The plot of the table of `in`, with `settings`, to `out`; the caller
 // flushes `out`. Returns the warnings of the table, for standard error.
 // Every error of the table, the window and the plan is raised before the

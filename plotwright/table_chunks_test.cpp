@@ -5,24 +5,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <ctime>
 #include <string>
 #include <vector>
 
-#include "dxf_writer.hpp"
 #include "error.hpp"
+#include "formats.hpp"
 #include "plan.hpp"
 #include "point_reader.hpp"
-#include "script_writer.hpp"
-#include "svg_output.hpp"
 #include "test_streams.hpp"
 
 namespace {
 
-using plotwright::OutputFormat;
-
-// The script, the DXF and the SVG of `table` in `window` (ymin and ymax),
-// read with `options`, or the error; with the table's warnings.
+// The output of every format of `table` with `settings`, read with
+// `options`, or the error; with the table's warnings.
 std::string drawings(const std::string& table, const plotwright::PlotSettings& settings,
                      const plotwright::ReadOptions& options) {
   std::FILE* f = test_streams::reading(table);
@@ -32,11 +27,12 @@ std::string drawings(const std::string& table, const plotwright::PlotSettings& s
     const plotwright::PointTable t = plotwright::read_points(in, options);
     EXPECT_EQ(t.chunks.has_value(), options.reread_size == 0);
     const plotwright::PlotPlan plan = plotwright::plan_plot(settings, t);
-    const std::tm now{};
     text = test_streams::output_of([&](common::Output& out) {
-      plotwright::write_script(out, plan, now, false);
-      plotwright::write_dxf(out, plan);
-      plotwright::write_svg(out, plan);
+      for (const plotwright::FormatRow& format : plotwright::format_rows()) {
+        out.put(format.name);
+        out.put('\n');
+        format.write(out, plan, {});
+      }
     });
     for (const std::string& w : plotwright::table_warnings(t.end, t.point_count)) {
       text += "\nwarning: " + w;
@@ -102,7 +98,7 @@ std::vector<double> runs(std::size_t n, std::size_t inside, std::size_t outside,
 }
 
 // A table read in chunks of any size on any number of threads draws the
-// same script, DXF and SVG, and tells the same of its end, as the table read
+// same output in every format, and tells the same of its end, as the table read
 // in one pass: numbers across chunk edges, the pairing across them, breaks
 // of the curve at their edges, the table's end within a chunk; windows on x,
 // on y and on both, with x that falls and rises, so that pieces of one
