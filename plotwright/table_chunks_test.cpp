@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check.hpp"
 #include "error.hpp"
 #include "formats.hpp"
 #include "plan.hpp"
@@ -231,6 +232,48 @@ TEST(TableChunks, RefuseATableThatChangedBetweenThePasses) {
   EXPECT_EQ(read_with(before.substr(0, before.size() - 10)),
             "Input file changed while it was read");
   EXPECT_EQ(read_with(""), "Can not read input file");
+}
+
+// The chunks that the first pass joins hold its promises; chunks whose
+// pairing or order is not that of one pass stop the second pass before it
+// reads a byte.
+TEST(TableChunks, ChunksThatAreNotJoinedAsOnePassStopTheSecondPass) {
+  const std::string text = table_of(runs(200, 3, 2, false)) + "7\n" + table_of(runs(50, 1, 1, true));
+  plotwright::TableSource source;
+  source.size = text.size();
+  source.read = [&text](std::uint64_t offset, char* to, std::size_t size) {
+    if (offset >= text.size()) return std::size_t{0};
+    const std::size_t n = std::min<std::size_t>(size, text.size() - offset);
+    text.copy(to, n, static_cast<std::size_t>(offset));
+    return n;
+  };
+  source.check = [] {};
+  const plotwright::ChunkReading reading =
+      plotwright::read_in_chunks(source, {.chunk_size = 50, .threads = 3}, {});
+  ASSERT_GT(reading.table.chunks.size(), 4u);
+  EXPECT_TRUE(plotwright::chunks_joined(reading.table));
+  const auto broken = [&reading](const auto& breaking) {
+    plotwright::ChunkedTable table = reading.table;
+    breaking(table.chunks);
+    return table;
+  };
+  using Chunks = std::vector<plotwright::ChunkStart>;
+  const plotwright::ChunkedTable cases[] = {
+      broken([](Chunks& c) { c[3].owes_y = !c[3].owes_y; }),
+      broken([](Chunks& c) { ++c[2].before.count; }),
+      broken([](Chunks& c) { c[2].before.last_count = 1; }),
+      broken([](Chunks& c) { ++c[1].numbers; }),
+      broken([](Chunks& c) { std::swap(c[1], c[2]); }),
+      broken([](Chunks& c) { c[1].stops = true; }),
+      broken([](Chunks& c) { c[2].end = c[2].start - 1; }),
+  };
+  for (const plotwright::ChunkedTable& table : cases) EXPECT_FALSE(plotwright::chunks_joined(table));
+  if (!common::checks_on) GTEST_SKIP() << "built without PLOTWRIGHT_CHECKS";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const plotwright::ChunkedTable& table : cases) {
+    EXPECT_DEATH(plotwright::visit_chunks(table, [](plotwright::PointSpan) {}),
+                 "check failed at .*table_chunks\\.cpp:[0-9]+: chunks_joined\\(table\\)");
+  }
 }
 
 }  // namespace
