@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
+
+#include "check.hpp"
+#include "error.hpp"
+#include "plan.hpp"
+#include "plot.hpp"
 
 namespace {
 
@@ -70,6 +76,41 @@ TEST(OutputFormat, TheHelpLinesAreMadeFromTheRows) {
             " TABLE     : A table file named alone, or dropped on plotwright, is read\n"
             "             as if=TABLE; without of= the output goes beside it, to TABLE\n"
             "             with its extension made .scr (.dxf, .svg with fmt=)\n");
+}
+
+// A writer raises only what its output raised, or what a second reading of
+// the table raised; any other error would have been a refusal of the plan,
+// found after bytes were written, and stops the program.
+TEST(OutputFormat, AWriterThatFailsOtherwiseThanOnItsOutputStops) {
+  const auto raising = [](common::Output&, const plotwright::PlotPlan&,
+                          const plotwright::RunContext&) {
+    throw common::Error("a refusal found while writing");
+  };
+  const auto writing = [](common::Output& out, const plotwright::PlotPlan&,
+                          const plotwright::RunContext&) {
+    out.put("text");
+    out.flush();
+  };
+  const FormatRow raises = {"raises", {}, ".r", "raises", "", false, nullptr, raising};
+  const FormatRow writes = {"writes", {}, ".w", "writes", "", false, nullptr, writing};
+  const plotwright::PlotPlan plan;
+  std::FILE* read_only = std::fopen("/dev/null", "r");
+  ASSERT_NE(read_only, nullptr);
+  {
+    common::Output out(read_only);
+    EXPECT_THROW(plotwright::write_format(writes, out, plan, {}, false), common::Error);
+    common::Output again(read_only);
+    EXPECT_THROW(plotwright::write_format(raises, again, plan, {}, true), common::Error);
+  }
+  std::fclose(read_only);
+  if (!common::checks_on) GTEST_SKIP() << "built without PLOTWRIGHT_CHECKS";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        common::Output out;
+        plotwright::write_format(raises, out, plan, {}, false);
+      },
+      "check failed at .*plot\\.cpp:[0-9]+: out\\.failed\\(\\) \\|\\| read_again");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "plot.hpp"
 
+#include "check.hpp"
+#include "error.hpp"
 #include "formats.hpp"
 #include "plan.hpp"
 #include "platform.hpp"
@@ -16,8 +18,20 @@ std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, co
     const std::vector<std::string> more = format.warnings(plan);
     warnings.insert(warnings.end(), more.begin(), more.end());
   }
-  format.write(out, plan, {.now = platform::local_time_now(), .english_names = s.english_names});
+  write_format(format, out, plan,
+               {.now = platform::local_time_now(), .english_names = s.english_names},
+               table.chunks.has_value());
   return warnings;
+}
+
+void write_format(const FormatRow& format, common::Output& out, const PlotPlan& plan,
+                  const RunContext& run, bool read_again) {
+  try {
+    format.write(out, plan, run);
+  } catch (const common::Error&) {
+    PLOTWRIGHT_CHECK(out.failed() || read_again);
+    throw;
+  }
 }
 
 }  // namespace plotwright

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats.hpp"
 #include "input.hpp"
 #include "output.hpp"
 #include "settings.hpp"
@@ -19,6 +20,13 @@ namespace plotwright {
 // read" and a read error of that second reading come while the curve is
 // written, and `out` then holds the plot up to there. So do the errors of
 // `out` itself.
-std::vector<std::string> write_plot(const PlotSettings& settings, common::Input& in, common::Output& out);
+std::vector<std::string> write_plot(const PlotSettings& settings, common::Input& in,
+                                    common::Output& out);
+
+// `plan` in `format` to `out`, with `run`; checks the plan's promise that
+// the writer raises only what `out` raised, and with `read_again` (a table
+// read a second time while the curve is written) what that reading raised.
+void write_format(const FormatRow& format, common::Output& out, const PlotPlan& plan,
+                  const RunContext& run, bool read_again);
 
 }  // namespace plotwright
