@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "check.hpp"
@@ -273,6 +275,36 @@ TEST(TableChunks, ChunksThatAreNotJoinedAsOnePassStopTheSecondPass) {
   for (const plotwright::ChunkedTable& table : cases) {
     EXPECT_DEATH(plotwright::visit_chunks(table, [](plotwright::PointSpan) {}),
                  "check failed at .*table_chunks\\.cpp:[0-9]+: chunks_joined\\(table\\)");
+  }
+}
+
+// A format whose row says that it takes the chunked curve draws a table read
+// in chunks on the threads; any other reads it again on the calling thread.
+TEST(TableChunks, TheFormatsThatTakeTheChunkedCurveDrawOnTheThreads) {
+  const std::string text = table_of(runs(2000, 7, 3, false));
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> read_elsewhere{false};
+  plotwright::TableSource source;
+  source.size = text.size();
+  source.read = [&](std::uint64_t offset, char* to, std::size_t size) {
+    if (std::this_thread::get_id() != caller) read_elsewhere = true;
+    if (offset >= text.size()) return std::size_t{0};
+    const std::size_t n = std::min<std::size_t>(size, text.size() - offset);
+    text.copy(to, n, static_cast<std::size_t>(offset));
+    return n;
+  };
+  source.check = [] {};
+  plotwright::ChunkReading reading =
+      plotwright::read_in_chunks(source, {.chunk_size = 256, .threads = 4}, {});
+  plotwright::PointTable table;
+  table.point_count = reading.point_count;
+  table.bounds = *reading.bounds;
+  table.chunks = std::move(reading.table);
+  const plotwright::PlotPlan plan = plotwright::plan_plot({}, table);
+  for (const plotwright::FormatRow& format : plotwright::format_rows()) {
+    read_elsewhere = false;
+    test_streams::output_of([&](common::Output& out) { format.write(out, plan, {}); });
+    EXPECT_EQ(read_elsewhere.load(), format.chunked_curve) << format.name;
   }
 }
 
