@@ -18,15 +18,16 @@ namespace {
 // What a format's file looks like to a user.
 struct Looks {
   std::string_view name;  // fmt=
+  const char* extension;  // of the output beside a dropped table
   const char* starts;     // the file's first bytes
   const char* called;     // what the closing words call it
   bool height_shown;      // a text height of 0.00000051 shows as 0.000001
 };
 
 constexpr Looks looks[] = {
-    {"scr", "; Script for drawing plot in AUTOCAD\n", "Script", true},
-    {"dxf", "  0\nSECTION\n", "DXF drawing", true},
-    {"svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "SVG picture", false},
+    {"scr", ".scr", "; Script for drawing plot in AUTOCAD\n", "Script", true},
+    {"dxf", ".dxf", "  0\nSECTION\n", "DXF drawing", true},
+    {"svg", ".svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "SVG picture", false},
 };
 
 // What the tests know of the format of `row`; a format they do not know fails.
@@ -211,7 +212,7 @@ TEST(ScriptOptions, ADroppedTableGetsTheExtensionOfItsFormat) {
   };
   std::vector<Case> cases = {{"", "data.scr", looks[0]}};
   for (const plotwright::FormatRow& row : plotwright::format_rows()) {
-    const std::string output = std::string("data") + row.drop_extension;
+    const std::string output = std::string("data") + looks_of(row).extension;
     cases.push_back({std::string("fmt=") + row.name, output, looks_of(row)});
     cases.push_back({"fmt=" + upper(row.name), output, looks_of(row)});
   }
