@@ -9,6 +9,7 @@
 #include "messages.hpp"
 #include "number_format.hpp"
 #include "utf8.hpp"
+#include "version.hpp"
 
 namespace plotwright {
 
@@ -197,14 +198,12 @@ const char* drop_extension_for(const PlotSettings& s) { return output_format(s).
 // The closing words name what was written.
 const char* closing_message_for(const PlotSettings& s) { return output_format(s).closing_message; }
 
-constexpr char program_name[] = "plotwright";
-
 }  // namespace
 
 const common::Program<PlotSettings>& program() {
   static const common::Program<PlotSettings> the_program = {
       .name = program_name,
-      .version = "v0.09",
+      .version = program_version,
       .options = option_rows,
       .flags_pass_value_on = true,
       .unknown_message_capacity = 1024,
