@@ -38,7 +38,12 @@ void Output::flush() {
   }
   const std::size_t size = buffered();
   next_ = buffer_.data();
-  if (size > 0 && std::fwrite(buffer_.data(), 1, size, file_) != size) throw Error(write_error_);
+  if (size > 0 && std::fwrite(buffer_.data(), 1, size, file_) != size) fail();
+}
+
+void Output::fail() {
+  failed_ = true;
+  throw Error(write_error_);
 }
 
 void Output::put_long(std::string_view text) {
@@ -55,7 +60,7 @@ void Output::put_long(std::string_view text) {
     return;
   }
   // Longer than a block: straight to the stream.
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) throw Error(write_error_);
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) fail();
 }
 
 }  // namespace common

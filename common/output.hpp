@@ -75,8 +75,12 @@ class Output {
   // The bytes gathered and not yet handed to the stream.
   std::size_t buffered() const { return static_cast<std::size_t>(next_ - buffer_.data()); }
 
+  // True once a write to the stream failed and raised the output's Error.
+  bool failed() const { return failed_; }
+
  private:
   void put_long(std::string_view text);
+  [[noreturn]] void fail();
 
   void grow(std::size_t more);
 
@@ -85,6 +89,7 @@ class Output {
   std::vector<char> buffer_;
   char* next_;       // where the next text goes
   const char* end_;  // the end of the block
+  bool failed_ = false;
 };
 
 }  // namespace common

@@ -13,6 +13,8 @@
 #include <vector>
 #include <version>
 
+#include "check.hpp"
+
 #ifdef __cpp_lib_jthread
 #ifdef __linux__
 #include <sched.h>
@@ -82,6 +84,7 @@ namespace {
 
 struct Slot {
   bool done = false;
+  std::uint64_t task = 0;  // the task whose result it holds, once done
   bool refused = false;  // the work ran out of memory on its thread
   std::exception_ptr error;
 };
@@ -122,6 +125,10 @@ void run_worker(Shared& s, std::uint64_t count, unsigned worker,
     {
       const std::lock_guard<std::mutex> hold(s.lock);
       Slot& slot = s.slots[task % ahead];
+      // A task begins only while its slot is free: no result is written over
+      // one not yet taken.
+      PLOTWRIGHT_CHECK(!slot.done);
+      slot.task = task;
       slot.done = true;
       slot.refused = refused;
       slot.error = error;
@@ -176,6 +183,8 @@ void work_in_order(std::uint64_t count, unsigned threads, std::uint64_t ahead,
     {
       std::unique_lock<std::mutex> hold(shared.lock);
       shared.finished.wait(hold, [&] { return slot.done; });
+      // The results are taken in the order of their tasks.
+      PLOTWRIGHT_CHECK(slot.task == task);
       if (slot.error) std::rethrow_exception(slot.error);
       refused = slot.refused;
     }

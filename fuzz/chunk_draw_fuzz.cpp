@@ -1,9 +1,9 @@
 // A table read in chunks draws what one pass over it draws: the fuzz input
 // makes a table of few values, so that the curve enters and leaves its
 // window at every turn, a window forced on any of its four sides, a chunk
-// size and a count of threads; the script, the DXF and the SVG of the table
-// read in chunks from a file are compared byte for byte with those of the
-// table held in memory, and so are the warnings and an error.
+// size and a count of threads; the output of every format of the table read
+// in chunks from a file is compared byte for byte with that of the table held
+// in memory, and so are the warnings and an error.
 //
 // The input: byte 0 the chunk size (1 to 64 bytes, or 4 KiB for 255), byte 1
 // the threads (1 to 8), byte 2 which sides of the window are forced (bit 0
@@ -14,16 +14,13 @@
 // line, a comment line, a text that ends the table).
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "fuzz_support.hpp"
-#include "plotwright/dxf_writer.hpp"
+#include "plotwright/formats.hpp"
 #include "plotwright/plan.hpp"
 #include "plotwright/point_reader.hpp"
-#include "plotwright/script_writer.hpp"
-#include "plotwright/svg_output.hpp"
 
 namespace {
 
@@ -52,7 +49,7 @@ std::string table_of(const std::uint8_t* data, std::size_t size) {
   return table;
 }
 
-// The three drawings of `table` read with `options` from a file, its
+// The output of every format of `table` read with `options` from a file, its
 // warnings, or its error.
 std::string drawings(const std::string& table, const plotwright::PlotSettings& settings,
                      const plotwright::ReadOptions& options) {
@@ -66,14 +63,15 @@ std::string drawings(const std::string& table, const plotwright::PlotSettings& s
     const plotwright::PointTable t = plotwright::read_points(in, options);
     check(t.chunks.has_value() == (options.reread_size == 0), "not read as asked");
     const plotwright::PlotPlan plan = plotwright::plan_plot(settings, t);
-    const std::tm now{};
     fuzz_support::Sink sink;
     fuzz_support::open_sink(sink);
     {
       common::Output out(sink.file, "Can not write output file stdout");
-      plotwright::write_script(out, plan, now, false);
-      plotwright::write_dxf(out, plan);
-      plotwright::write_svg(out, plan);
+      for (const plotwright::FormatRow& format : plotwright::format_rows()) {
+        out.put(format.name);
+        out.put('\n');
+        format.write(out, plan, {});
+      }
       out.flush();
     }
     text = fuzz_support::close_sink(sink);

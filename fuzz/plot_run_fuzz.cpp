@@ -17,7 +17,9 @@
 // reads), keeps every point inside its extents and, where the
 // script is read, has its lines, texts and curve pieces of two vertices or
 // more, with the same coordinates; and its SVG picture is, byte for byte, the
-// one that plotpreview draws from the script.
+// one that plotpreview draws from the script. Every format of plotwright's
+// rows is run, fails only where the pieces refuse the plot and then writes
+// nothing, and is one whose own properties this harness checks.
 #include <algorithm>
 #include <cstdlib>
 #include <cctype>
@@ -27,11 +29,13 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_support.hpp"
 #include "plotwright/axes.hpp"
 #include "plotwright/command_line.hpp"
+#include "plotwright/formats.hpp"
 #include "plotwright/plot.hpp"
 #include "plotwright/plot_window.hpp"
 #include "plotwright/point_reader.hpp"
@@ -167,6 +171,15 @@ constexpr long double most_ticks = 10000;
 // The reader of the script takes about a second per ten megabytes; scripts
 // beyond this size are only checked by the other properties.
 constexpr std::size_t most_read = 1 << 18;
+
+// The formats whose own properties are checked below, by their names.
+constexpr std::string_view checked_formats[] = {"scr", "dxf", "svg"};
+
+const plotwright::FormatRow* format(const char* name) {
+  const plotwright::FormatRow* row = plotwright::format_named(name);
+  check(row != nullptr, "no format of this name", name);
+  return row;
+}
 
 // `text` with every `what` made `with`.
 std::string replaced(const std::string& text, const std::string& what, const std::string& with) {
@@ -380,10 +393,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (x_ticks.most > most_ticks || y_ticks.most > most_ticks) return -1;
   }
 
+  // Every format refuses the plot where its pieces do, in the same words,
+  // and then writes nothing.
+  for (const plotwright::FormatRow& row : plotwright::format_rows()) {
+    check(std::find(std::begin(checked_formats), std::end(checked_formats), row.name) !=
+              std::end(checked_formats),
+          "a format whose properties this harness does not check", row.name);
+    PlotSettings settings = s;
+    settings.format = &row;
+    const fuzz_support::MemoryRun format_run = fuzz_support::run_in_memory(
+        table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(settings, in, out); });
+    check(!format_run.pending, "text pending at an error", row.name);
+    check(format_run.failed == refusal.has_value(), "the run and its pieces disagree on an error",
+          std::string(row.name) + ": " + format_run.message);
+    if (!format_run.failed) continue;
+    check(format_run.out.empty(), "text written before an error",
+          std::string(row.name) + ": " + format_run.out.substr(0, 400));
+    check(format_run.message == *refusal, "the run and its pieces give other errors",
+          format_run.message);
+  }
+
   // The run itself: the script, in its local words and with AutoCAD's own
   // text height, whatever the options ask; the other runs follow below.
   PlotSettings local_words = s;
-  local_words.format = plotwright::OutputFormat::script;
+  local_words.format = format("scr");
   local_words.english_names = false;
   local_words.text_height.reset();
   const fuzz_support::MemoryRun run = fuzz_support::run_in_memory(table, [&](common::Input& in, common::Output& out) {
@@ -446,7 +479,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the script with English names differs in more than its words", local.substr(0, 2000));
 
   PlotSettings drawing = s;
-  drawing.format = plotwright::OutputFormat::dxf;
+  drawing.format = format("dxf");
   const fuzz_support::MemoryRun dxf_run = fuzz_support::run_in_memory(
       table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(drawing, in, out); });
   check(!dxf_run.failed, "the DXF fails where the script does not", dxf_run.message);
@@ -461,7 +494,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The picture, with the text height that plotpreview takes for a script
   // that gives none, is the one plotpreview draws from the script.
   PlotSettings picture = local_words;
-  picture.format = plotwright::OutputFormat::svg;
+  picture.format = format("svg");
   picture.text_height = 2.5;
   const fuzz_support::MemoryRun svg_run = fuzz_support::run_in_memory(
       table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(picture, in, out); });

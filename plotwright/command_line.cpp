@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "error.hpp"
+#include "formats.hpp"
 #include "messages.hpp"
 #include "number_format.hpp"
-#include "plot.hpp"
 #include "utf8.hpp"
+#include "version.hpp"
 
 namespace plotwright {
 
@@ -50,14 +51,11 @@ void force_limit(std::optional<double>& limit, double v, const char* message) {
   require(std::isfinite(v), message);
 }
 
-// "scr", "dxf" or "svg", in any case.
-OutputFormat format_named(const char* text) {
-  std::string name(text);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (name == "scr") return OutputFormat::script;
-  if (name == "dxf") return OutputFormat::dxf;
-  require(name == "svg", "Wrong format of plot");
-  return OutputFormat::svg;
+// The name of a format's row, in any case.
+const FormatRow* format_of_name(const char* text) {
+  const FormatRow* row = format_named(text);
+  require(row != nullptr, "Wrong format of plot");
+  return row;
 }
 
 // The rows are tried in this order; a flag's value meets the rows after it,
@@ -67,7 +65,7 @@ OutputFormat format_named(const char* text) {
 // were. No name is the start of another.
 constexpr common::OptionRow<PlotSettings> option_rows[] = {
     {"fmt", OptionKind::text, "Wrong format of plot",
-     [](PlotSettings& s, const OptionValue& v) { s.format = format_named(v.text); }},
+     [](PlotSettings& s, const OptionValue& v) { s.format = format_of_name(v.text); }},
     {"th", OptionKind::number, "Wrong text height",
      [](PlotSettings& s, const OptionValue& v) {
        s.text_height = v.number;
@@ -174,77 +172,54 @@ const char usage_format[] =
     "Report problems with the table and the command line you used.\n";
 
 // What plotwright takes beyond its usage text, printed by --help after it.
-const char help_text[] =
-    "\n"
-    "More options:\n"
-    " fmt       : Format of the output: scr (AUTOCAD script), dxf (DXF drawing)\n"
-    "             or svg (SVG picture). By default: by the extension of of=,\n"
-    "             .dxf or .svg, else scr\n"
-    " th        : Height of names and numbers in drawing units. By default: the\n"
-    "             drawing's own in the script, 2.5% of the smaller of w and h in\n"
-    "             dxf and svg\n"
-    " en        : en=y writes the script's commands and keywords by their English\n"
-    "             names (_.line, _j), for AUTOCAD in any language. By default: en=n\n"
-    " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
-    " --version : Prints the name and version and ends\n"
-    " TABLE     : A table file named alone, or dropped on plotwright, is read\n"
-    "             as if=TABLE; without of= the output goes beside it, to TABLE\n"
-    "             with its extension made .scr (.dxf, .svg with fmt=)\n"
-    "\n"
-    "After an error plotwright waits for a key when it runs in a window of its\n"
-    "own or at a terminal with nothing redirected. It never waits with\n"
-    "PLOTWRIGHT_NO_WAIT=1 in its environment.\n";
+const std::string& help_text() {
+  static const std::string text =
+      "\n"
+      "More options:\n" +
+      format_option_help() +
+      " th        : Height of names and numbers in drawing units. By default: the\n"
+      "             drawing's own in the script, 2.5% of the smaller of w and h in\n"
+      "             dxf and svg\n"
+      " en        : en=y writes the script's commands and keywords by their English\n"
+      "             names (_.line, _j), for AUTOCAD in any language. By default: en=n\n"
+      " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
+      " --version : Prints the name and version and ends\n" +
+      drop_help() +
+      "\n"
+      "After an error plotwright waits for a key when it runs in a window of its\n"
+      "own or at a terminal with nothing redirected. It never waits with\n"
+      "PLOTWRIGHT_NO_WAIT=1 in its environment.\n";
+  return text;
+}
 
 // Beside a dropped table the output's extension is that of its format.
-const char* drop_extension_for(const PlotSettings& s) {
-  switch (s.format.value_or(OutputFormat::script)) {
-    case OutputFormat::dxf:
-      return ".dxf";
-    case OutputFormat::svg:
-      return ".svg";
-    case OutputFormat::script:
-      break;
-  }
-  return ".scr";
-}
+const char* drop_extension_for(const PlotSettings& s) { return output_format(s).drop_extension; }
 
-// The closing words name what was written: the script keeps its own, a
-// drawing or a picture is called what it is.
-const char* closing_message_for(const PlotSettings& s) {
-  switch (output_format(s)) {
-    case OutputFormat::dxf:
-      return "DXF drawing was created successfully\nThank you for using %s %s\n";
-    case OutputFormat::svg:
-      return "SVG picture was created successfully\nThank you for using %s %s\n";
-    case OutputFormat::script:
-      break;
-  }
-  return "Script was created successfully\nThank you for using %s %s\n";
-}
-
-constexpr char program_name[] = "plotwright";
-
-const common::Program<PlotSettings> the_program = {
-    .name = program_name,
-    .version = "v0.09",
-    .options = option_rows,
-    .flags_pass_value_on = true,
-    .unknown_message_capacity = 1024,
-    .stream_message_capacity = 1024,
-    .blank_line_after_error = true,
-    .waits_for_key = true,
-    .error_keeps_output = false,
-    .closing_message = "Script was created successfully\nThank you for using %s %s\n",
-    .usage = usage,
-    .help = help_text,
-    .drop_extension = ".scr",
-    .drop_extension_for = drop_extension_for,
-    .closing_message_for = closing_message_for,
-};
+// The closing words name what was written.
+const char* closing_message_for(const PlotSettings& s) { return output_format(s).closing_message; }
 
 }  // namespace
 
-const common::Program<PlotSettings>& program() { return the_program; }
+const common::Program<PlotSettings>& program() {
+  static const common::Program<PlotSettings> the_program = {
+      .name = program_name,
+      .version = program_version,
+      .options = option_rows,
+      .flags_pass_value_on = true,
+      .unknown_message_capacity = 1024,
+      .stream_message_capacity = 1024,
+      .blank_line_after_error = true,
+      .waits_for_key = true,
+      .error_keeps_output = false,
+      .closing_message = format_rows()[0].closing_message,
+      .usage = usage,
+      .help = help_text().c_str(),
+      .drop_extension = format_rows()[0].drop_extension,
+      .drop_extension_for = drop_extension_for,
+      .closing_message_for = closing_message_for,
+  };
+  return the_program;
+}
 
 std::string usage(const PlotSettings& settings) {
   return common::printed(usage_format, program_name, program_name, settings.width, settings.height);

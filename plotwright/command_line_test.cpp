@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats.hpp"
+
 namespace {
 
 plotwright::PlotSettings scanned(std::vector<std::string> args) {
@@ -119,19 +121,16 @@ TEST(PlotOptions, TheUsageTextShowsTheWidthAsItStandsAtTheError) {
 
 namespace {
 
-using plotwright::OutputFormat;
-
 TEST(PlotOptions, FormatTextHeightAndEnglishNames) {
   const plotwright::PlotSettings defaults = scanned({});
   EXPECT_FALSE(defaults.format || defaults.text_height || defaults.english_names);
   const struct {
     const char* arg;
-    OutputFormat format;
-  } formats[] = {{"fmt=scr", OutputFormat::script},
-                 {"fmt=dxf", OutputFormat::dxf},
-                 {"fmt=SVG", OutputFormat::svg},
-                 {"fmt=Dxf", OutputFormat::dxf}};
-  for (const auto& c : formats) EXPECT_EQ(scanned({c.arg}).format, c.format) << c.arg;
+    const char* format;
+  } formats[] = {{"fmt=scr", "scr"}, {"fmt=dxf", "dxf"}, {"fmt=SVG", "svg"}, {"fmt=Dxf", "dxf"}};
+  for (const auto& c : formats) {
+    EXPECT_EQ(scanned({c.arg}).format, plotwright::format_named(c.format)) << c.arg;
+  }
   EXPECT_EQ(scanned({"th=4"}).text_height, 4.0);
   EXPECT_EQ(scanned({"th=0.5mm"}).text_height, 0.5);
   EXPECT_TRUE(scanned({"en=y"}).english_names);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "check.hpp"
 #include "drawing.hpp"
 #include "output.hpp"
 #include "plot_window.hpp"
@@ -59,6 +60,16 @@ struct CurveState {
   int points_after = 0;  // as CurveEnd's, for the points so far
 };
 
+// True when a walk can stand in `state`: an open piece has been begun and
+// holds one or two vertices (counted up to 2) and no point after it; with
+// no piece open, no vertex is counted; at most 2 points after the last piece.
+inline bool walk_can_stand(const CurveState& state) {
+  if (state.points_after < 0 || state.points_after > 2) return false;
+  if (!state.in_piece) return state.piece_vertices == 0;
+  return state.piece_before && state.points_after == 0 &&
+         (state.piece_vertices == 1 || state.piece_vertices == 2);
+}
+
 // The state after the points `before`, where `piece_earlier` tells whether a
 // point before the last two of them lies inside `curve`'s window.
 inline CurveState state_after(const PointsBefore& before, bool piece_earlier,
@@ -85,6 +96,7 @@ class CurveWalk {
  public:
   CurveWalk(const CurvePlan& curve, Sink& sink, const CurveState& state = {})
       : curve_(curve), sink_(sink), in_piece_(state.in_piece), drawn_(state.piece_before) {
+    PLOTWRIGHT_CHECK(walk_can_stand(state));
     end_.points_after = state.points_after;
   }
 

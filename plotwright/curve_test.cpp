@@ -48,4 +48,45 @@ TEST(WriteCurve, TreatsNonFinitePointsAsOutside) {
   EXPECT_EQ(curve({-INFINITY, 1}), "pline 10.000000,20.000000 \n");
 }
 
+plotwright::CurveState state_of(bool piece_before, bool in_piece, int piece_vertices,
+                                int points_after) {
+  plotwright::CurveState state;
+  state.piece_before = piece_before;
+  state.in_piece = in_piece;
+  state.piece_vertices = piece_vertices;
+  state.points_after = points_after;
+  return state;
+}
+
+// A walk begun in a state that no walk can stand in stops the program; each
+// of these states breaks one rule of walk_can_stand.
+TEST(WriteCurve, AWalkBegunInAStateNoWalkCanStandInStops) {
+  EXPECT_TRUE(plotwright::walk_can_stand(state_of(true, true, 2, 0)));
+  EXPECT_TRUE(plotwright::walk_can_stand(state_of(false, false, 0, 0)));
+  EXPECT_TRUE(plotwright::walk_can_stand(state_of(true, false, 0, 2)));
+  const plotwright::CurveState bad[] = {
+      state_of(false, true, 1, 0),  // open, none begun
+      state_of(true, true, 0, 0),   // open, no vertex
+      state_of(true, true, 3, 0),   // vertices counted past 2
+      state_of(true, false, 1, 0),  // a vertex, no piece open
+      state_of(true, true, 1, 1),   // open, a point after it
+      state_of(true, false, 0, 3),  // points after counted past 2
+      state_of(false, false, 0, -1),
+  };
+  for (const plotwright::CurveState& state : bad) EXPECT_FALSE(plotwright::walk_can_stand(state));
+  if (!common::checks_on) GTEST_SKIP() << "built without PLOTWRIGHT_CHECKS";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  plotwright::PointTable table;
+  for (const plotwright::CurveState& state : bad) {
+    EXPECT_DEATH(
+        {
+          common::Output out;
+          plotwright::ScriptSink sink(out, false, false);
+          plotwright::CurveWalk<plotwright::ScriptSink> walk(
+              {&table, {{0, 4}, {0, 5}}, {10, 20}}, sink, state);
+        },
+        "check failed at .*curve\\.hpp:[0-9]+: walk_can_stand\\(state\\)");
+  }
+}
+
 }  // namespace

@@ -396,7 +396,7 @@ int dxf_colour(Layer layer) {
   return 7;
 }
 
-void write_dxf(common::Output& out, const PlotPlan& plan) {
+void write_dxf(common::Output& out, const PlotPlan& plan, const RunContext&) {
   put_header(out, plan);
   put_tables(out, plan);
   put_group(out, "  0", "SECTION");

@@ -95,7 +95,7 @@ const DxfStyle& dxf_style(std::string_view text);
 std::string_view dxf_layer(drawing::Layer layer);
 int dxf_colour(drawing::Layer layer);
 
-// The whole drawing of `plan` to `out`.
-void write_dxf(common::Output& out, const PlotPlan& plan);
+// The whole drawing of `plan` to `out`; it takes nothing of `run`.
+void write_dxf(common::Output& out, const PlotPlan& plan, const RunContext& run);
 
 }  // namespace plotwright

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "command_line.hpp"
+#include "version.hpp"
 
 namespace plotwright {
 
@@ -31,8 +31,8 @@ void write_header(common::Output& out, const PlotWindow& w, std::int32_t point_c
                 "; n=%d\n"
                 "; Arg_min=%g, Arg_max=%g\n"
                 "; Fun_min=%g, Fun_max=%g\n",
-                program().name, program().version, when.c_str(), static_cast<int>(point_count),
-                w.x.min, w.x.max, w.y.min, w.y.max);
+                program_name, program_version, when.c_str(), static_cast<int>(point_count), w.x.min,
+                w.x.max, w.y.min, w.y.max);
   out.put(text);
 }
 

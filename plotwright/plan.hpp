@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "axes.hpp"
 #include "curve.hpp"
@@ -24,15 +25,21 @@ struct Extent {
 struct PlotPlan {
   std::int32_t point_count = 0;  // points read, also those not drawn
   FittedWindow fitted;
-  double width = 0.0;            // of the plot rectangle, in drawing units
+  double width = 0.0;  // of the plot rectangle, in drawing units
   double height = 0.0;
-  double text_height = 0.0;      // of every text
+  double text_height = 0.0;        // of every text
   bool text_height_given = false;  // th= was given
-  bool axes = false;             // the axes, names, ticks and numbers are drawn
+  bool axes = false;               // the axes, names, ticks and numbers are drawn
   AxisPlan x;
   AxisPlan y;
   CurvePlan curve;
   Extent extent;
+};
+
+// What a writer takes of the run besides the plan.
+struct RunContext {
+  std::tm now{};               // the time the run began, local
+  bool english_names = false;  // en=y: the script's English command names
 };
 
 // The text height when th= is not given: 2.5% of the smaller side of the plot.

@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "formats.hpp"
 #include "input.hpp"
 #include "output.hpp"
 #include "settings.hpp"
 
 namespace plotwright {
-
-// The format that `settings` ask for: fmt= when given, else by the ending of
-// the output's name (".dxf", ".svg" in any case), else the script.
-OutputFormat output_format(const PlotSettings& settings);
 
 // The plot of the table of `in`, with `settings`, to `out`; the caller
 // flushes `out`. Returns the warnings of the table, for standard error.
@@ -23,6 +20,13 @@ OutputFormat output_format(const PlotSettings& settings);
 // read" and a read error of that second reading come while the curve is
 // written, and `out` then holds the plot up to there. So do the errors of
 // `out` itself.
-std::vector<std::string> write_plot(const PlotSettings& settings, common::Input& in, common::Output& out);
+std::vector<std::string> write_plot(const PlotSettings& settings, common::Input& in,
+                                    common::Output& out);
+
+// `plan` in `format` to `out`, with `run`; checks the plan's promise that
+// the writer raises only what `out` raised, and with `read_again` (a table
+// read a second time while the curve is written) what that reading raised.
+void write_format(const FormatRow& format, common::Output& out, const PlotPlan& plan,
+                  const RunContext& run, bool read_again);
 
 }  // namespace plotwright

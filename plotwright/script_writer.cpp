@@ -102,12 +102,11 @@ void ScriptSink::curve_end(const CurveEnd& end) {
   }
 }
 
-void write_script(common::Output& out, const PlotPlan& plan, const std::tm& now,
-                  bool english_names) {
-  const ScriptWords& words = english_names ? english_words : local_words;
-  write_header(out, plan.fitted.window, plan.point_count, now);
+void write_script(common::Output& out, const PlotPlan& plan, const RunContext& run) {
+  const ScriptWords& words = run.english_names ? english_words : local_words;
+  write_header(out, plan.fitted.window, plan.point_count, run.now);
   out.put(words.osnap_off);
-  ScriptSink sink(out, english_names, plan.text_height_given);
+  ScriptSink sink(out, run.english_names, plan.text_height_given);
   draw_plot(plan, sink);
   out.put(words.osnap_on);
 }

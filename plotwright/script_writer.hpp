@@ -10,7 +10,6 @@
 // instead of a polyline with no point.
 #pragma once
 
-#include <ctime>
 #include <span>
 
 #include "drawing.hpp"
@@ -38,7 +37,8 @@ inline char* put_script_vertex(char* at, drawing::Point p) {
 // curve may be formatted into separate buffers and joined in order.
 template <class Text>
 void put_script_vertices(Text& out, std::span<const drawing::Point> block) {
-  for (const drawing::Point& p : block) out.commit(put_script_vertex(out.reserve(script_vertex_room), p));
+  for (const drawing::Point& p : block)
+    out.commit(put_script_vertex(out.reserve(script_vertex_room), p));
 }
 
 // The words of the script in one of its two forms.
@@ -73,11 +73,10 @@ class ScriptSink {
   std::size_t pieces_ = 0;
 };
 
-// The whole script of `plan`, made at `now`, to `out`. With `english_names`
-// every command is written as "_.name" and every keyword as "_keyword", which
+// The whole script of `plan`, made at `run.now`, to `out`. With
+// `run.english_names` every command is written as "_.name" and every keyword as "_keyword", which
 // AutoCAD takes in every language version and also where a command has been
 // redefined.
-void write_script(common::Output& out, const PlotPlan& plan, const std::tm& now,
-                  bool english_names);
+void write_script(common::Output& out, const PlotPlan& plan, const RunContext& run);
 
 }  // namespace plotwright

@@ -22,23 +22,19 @@ struct AxisSettings {
   std::optional<double> max;  // xmax= / ymax=: forced upper limit of the window
 };
 
-// The file that a run writes.
-enum class OutputFormat {
-  script,  // an AutoCAD command script
-  dxf,     // a DXF drawing
-  svg,     // an SVG picture
-};
+// The file that a run writes: a row of formats.hpp.
+struct FormatRow;
 
 struct PlotSettings {
-  std::string input_name;      // if=: table file, or "stdin"; empty: none given
-  std::string output_name;     // of=: script file; empty: standard output
-  double width = 150.0;        // w=: width of the plot in drawing units
-  double height = 100.0;       // h=: height of the plot in drawing units
-  bool print_numbers = false;  // pn=: the tick values are written beside the ticks
-  bool draw_axes = true;       // da=: false leaves out axes, names, ticks and numbers
-  std::optional<OutputFormat> format;  // fmt=: the file written; else by the output's name
-  std::optional<double> text_height;   // th=: of names and numbers, in drawing units
-  bool english_names = false;          // en=: the script asks for English command names
+  std::string input_name;             // if=: table file, or "stdin"; empty: none given
+  std::string output_name;            // of=: script file; empty: standard output
+  double width = 150.0;               // w=: width of the plot in drawing units
+  double height = 100.0;              // h=: height of the plot in drawing units
+  bool print_numbers = false;         // pn=: the tick values are written beside the ticks
+  bool draw_axes = true;              // da=: false leaves out axes, names, ticks and numbers
+  const FormatRow* format = nullptr;  // fmt=: the file written; else by the output's name
+  std::optional<double> text_height;  // th=: of names and numbers, in drawing units
+  bool english_names = false;         // en=: the script asks for English command names
   AxisSettings x;
   AxisSettings y;
 };

@@ -101,7 +101,7 @@ class SvgSink {
 
 }  // namespace
 
-void write_svg(common::Output& out, const PlotPlan& plan) {
+void write_svg(common::Output& out, const PlotPlan& plan, const RunContext&) {
   drawing::SvgExtent extent;
   {
     SvgSink sink(Pass::extent, extent, nullptr, nullptr);

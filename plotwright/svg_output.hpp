@@ -8,8 +8,9 @@
 
 namespace plotwright {
 
-// The whole picture of `plan` to `out`. The drawing is walked once to find
-// its extent and once for each group of the picture; nothing of it is kept.
-void write_svg(common::Output& out, const PlotPlan& plan);
+// The whole picture of `plan` to `out`; it takes nothing of `run`. The
+// drawing is walked once to find its extent and once for each group of the
+// picture; nothing of it is kept.
+void write_svg(common::Output& out, const PlotPlan& plan, const RunContext& run);
 
 }  // namespace plotwright

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "check.hpp"
 #include "error.hpp"
 #include "parallel.hpp"
 #include "table_scan.hpp"
@@ -293,6 +294,7 @@ ChunkStart start_of(const Joined& j, const ChunkFacts& f) {
   before.last_count = static_cast<unsigned>(std::min<std::uint64_t>(2, j.scan.points));
   // The numbers of the last points end where the owed x begins.
   const unsigned complete = j.last_count - (j.scan.have_x ? 1 : 0);
+  PLOTWRIGHT_CHECK(complete >= 2 * before.last_count);
   for (unsigned k = 0; k < before.last_count; ++k) {
     const unsigned at = complete - 2 * (before.last_count - k);
     before.x[k] = j.last[at];
@@ -317,6 +319,9 @@ void add_lines(TableScan& s, std::uint64_t lines, std::uint64_t per_line) {
 // The chunk of `f` read behind those of `j`.
 void join(Joined& j, const ChunkFacts& f) {
   TableScan& s = j.scan;
+  // The last numbers kept are the chunk's own, as many as it holds up to the
+  // room for them.
+  PLOTWRIGHT_CHECK(f.tail_count == std::min<std::uint64_t>(f.numbers, tail_numbers));
   if (f.numbers > 0) {
     if (s.have_x) {
       widen_bounds(j.bounds, s.x, f.first);
@@ -462,10 +467,28 @@ ChunkReading read_in_chunks(TableSource source, const ChunkOptions& options, Tab
   reading.bounds = joined.bounds;
   reading.end = std::move(s.end);
   reading.table.source = std::move(source);
+  PLOTWRIGHT_CHECK(chunks_joined(reading.table));
   return reading;
 }
 
+bool chunks_joined(const ChunkedTable& table) {
+  std::uint64_t numbers = 0;
+  for (std::size_t k = 0; k < table.chunks.size(); ++k) {
+    const ChunkStart& c = table.chunks[k];
+    if (c.start > c.end || c.end > table.source.size) return false;
+    if (k > 0 && c.start < table.chunks[k - 1].start) return false;
+    if (c.stops && k + 1 != table.chunks.size()) return false;
+    if (c.owes_y != (numbers % 2 == 1) || c.before.count != numbers / 2 ||
+        c.before.last_count != std::min<std::uint64_t>(c.before.count, 2)) {
+      return false;
+    }
+    numbers += c.numbers;
+  }
+  return true;
+}
+
 void visit_chunks(const ChunkedTable& table, const PointVisit& visit) {
+  PLOTWRIGHT_CHECK(chunks_joined(table));
   table.source.check();
   Bytes b;
   for (const ChunkStart& c : table.chunks) read_pairs(table, c, b, visit);
@@ -474,6 +497,7 @@ void visit_chunks(const ChunkedTable& table, const PointVisit& visit) {
 
 void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const DrawChunk& draw,
                     common::Output& out) {
+  PLOTWRIGHT_CHECK(chunks_joined(table));
   table.source.check();
   const unsigned threads = std::max(table.options.threads, 1u);
   // A chunk for each thread and two more, so that the threads rarely wait
@@ -487,6 +511,7 @@ void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const D
     std::uint64_t pieces = 0;
     bool assumed_piece = false;  // drawn as if a piece came before
     bool long_chunk = false;     // left to be drawn into `out` on the calling thread
+    std::uint64_t chunk = 0;     // the chunk drawn
   };
   std::vector<Drawn> drawn(ahead);
   std::vector<Bytes> bytes(threads + 1);  // the last for the calling thread
@@ -510,6 +535,7 @@ void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const D
       last, threads, ahead,
       [&](std::uint64_t chunk, unsigned worker) {
         Drawn& d = drawn[chunk % ahead];
+        d.chunk = chunk;
         d.text.clear();
         d.long_chunk = is_long(chunks[chunk]);
         if (d.long_chunk) return;
@@ -518,6 +544,8 @@ void draw_in_chunks(const ChunkedTable& table, const PlotWindow& window, const D
       },
       [&](std::uint64_t chunk) {
         Drawn& d = drawn[chunk % ahead];
+        // The texts go to the output in the table's order.
+        PLOTWRIGHT_CHECK(d.chunk == chunk);
         if (d.long_chunk) {
           any_piece = draw_chunk(chunk, any_piece, own, out, false) > 0 || any_piece;
           return true;

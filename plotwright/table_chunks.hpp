@@ -106,6 +106,12 @@ struct ChunkedTable {
   std::vector<ChunkStart> chunks;
 };
 
+// True when the chunks of `table` are joined as one pass reads them: each
+// begins at or after the one before and within the table, at most the last
+// one stops, and the pairing of each follows from the count of numbers
+// before it (the points before, and whether it owes a y).
+bool chunks_joined(const ChunkedTable& table);
+
 // What the first pass found.
 struct ChunkReading {
   ChunkedTable table;

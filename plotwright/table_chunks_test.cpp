@@ -3,26 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
-#include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "dxf_writer.hpp"
+#include "check.hpp"
 #include "error.hpp"
+#include "formats.hpp"
 #include "plan.hpp"
 #include "point_reader.hpp"
-#include "script_writer.hpp"
-#include "svg_output.hpp"
 #include "test_streams.hpp"
 
 namespace {
 
-using plotwright::OutputFormat;
-
-// The script, the DXF and the SVG of `table` in `window` (ymin and ymax),
-// read with `options`, or the error; with the table's warnings.
+// The output of every format of `table` with `settings`, read with
+// `options`, or the error; with the table's warnings.
 std::string drawings(const std::string& table, const plotwright::PlotSettings& settings,
                      const plotwright::ReadOptions& options) {
   std::FILE* f = test_streams::reading(table);
@@ -32,11 +30,12 @@ std::string drawings(const std::string& table, const plotwright::PlotSettings& s
     const plotwright::PointTable t = plotwright::read_points(in, options);
     EXPECT_EQ(t.chunks.has_value(), options.reread_size == 0);
     const plotwright::PlotPlan plan = plotwright::plan_plot(settings, t);
-    const std::tm now{};
     text = test_streams::output_of([&](common::Output& out) {
-      plotwright::write_script(out, plan, now, false);
-      plotwright::write_dxf(out, plan);
-      plotwright::write_svg(out, plan);
+      for (const plotwright::FormatRow& format : plotwright::format_rows()) {
+        out.put(format.name);
+        out.put('\n');
+        format.write(out, plan, {});
+      }
     });
     for (const std::string& w : plotwright::table_warnings(t.end, t.point_count)) {
       text += "\nwarning: " + w;
@@ -102,7 +101,7 @@ std::vector<double> runs(std::size_t n, std::size_t inside, std::size_t outside,
 }
 
 // A table read in chunks of any size on any number of threads draws the
-// same script, DXF and SVG, and tells the same of its end, as the table read
+// same output in every format, and tells the same of its end, as the table read
 // in one pass: numbers across chunk edges, the pairing across them, breaks
 // of the curve at their edges, the table's end within a chunk; windows on x,
 // on y and on both, with x that falls and rises, so that pieces of one
@@ -235,6 +234,78 @@ TEST(TableChunks, RefuseATableThatChangedBetweenThePasses) {
   EXPECT_EQ(read_with(before.substr(0, before.size() - 10)),
             "Input file changed while it was read");
   EXPECT_EQ(read_with(""), "Can not read input file");
+}
+
+// The chunks that the first pass joins hold its promises; chunks whose
+// pairing or order is not that of one pass stop the second pass before it
+// reads a byte.
+TEST(TableChunks, ChunksThatAreNotJoinedAsOnePassStopTheSecondPass) {
+  const std::string text = table_of(runs(200, 3, 2, false)) + "7\n" + table_of(runs(50, 1, 1, true));
+  plotwright::TableSource source;
+  source.size = text.size();
+  source.read = [&text](std::uint64_t offset, char* to, std::size_t size) {
+    if (offset >= text.size()) return std::size_t{0};
+    const std::size_t n = std::min<std::size_t>(size, text.size() - offset);
+    text.copy(to, n, static_cast<std::size_t>(offset));
+    return n;
+  };
+  source.check = [] {};
+  const plotwright::ChunkReading reading =
+      plotwright::read_in_chunks(source, {.chunk_size = 50, .threads = 3}, {});
+  ASSERT_GT(reading.table.chunks.size(), 4u);
+  EXPECT_TRUE(plotwright::chunks_joined(reading.table));
+  const auto broken = [&reading](const auto& breaking) {
+    plotwright::ChunkedTable table = reading.table;
+    breaking(table.chunks);
+    return table;
+  };
+  using Chunks = std::vector<plotwright::ChunkStart>;
+  const plotwright::ChunkedTable cases[] = {
+      broken([](Chunks& c) { c[3].owes_y = !c[3].owes_y; }),
+      broken([](Chunks& c) { ++c[2].before.count; }),
+      broken([](Chunks& c) { c[2].before.last_count = 1; }),
+      broken([](Chunks& c) { ++c[1].numbers; }),
+      broken([](Chunks& c) { std::swap(c[1], c[2]); }),
+      broken([](Chunks& c) { c[1].stops = true; }),
+      broken([](Chunks& c) { c[2].end = c[2].start - 1; }),
+  };
+  for (const plotwright::ChunkedTable& table : cases) EXPECT_FALSE(plotwright::chunks_joined(table));
+  if (!common::checks_on) GTEST_SKIP() << "built without PLOTWRIGHT_CHECKS";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const plotwright::ChunkedTable& table : cases) {
+    EXPECT_DEATH(plotwright::visit_chunks(table, [](plotwright::PointSpan) {}),
+                 "check failed at .*table_chunks\\.cpp:[0-9]+: chunks_joined\\(table\\)");
+  }
+}
+
+// A format whose row says that it takes the chunked curve draws a table read
+// in chunks on the threads; any other reads it again on the calling thread.
+TEST(TableChunks, TheFormatsThatTakeTheChunkedCurveDrawOnTheThreads) {
+  const std::string text = table_of(runs(2000, 7, 3, false));
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> read_elsewhere{false};
+  plotwright::TableSource source;
+  source.size = text.size();
+  source.read = [&](std::uint64_t offset, char* to, std::size_t size) {
+    if (std::this_thread::get_id() != caller) read_elsewhere = true;
+    if (offset >= text.size()) return std::size_t{0};
+    const std::size_t n = std::min<std::size_t>(size, text.size() - offset);
+    text.copy(to, n, static_cast<std::size_t>(offset));
+    return n;
+  };
+  source.check = [] {};
+  plotwright::ChunkReading reading =
+      plotwright::read_in_chunks(source, {.chunk_size = 256, .threads = 4}, {});
+  plotwright::PointTable table;
+  table.point_count = reading.point_count;
+  table.bounds = *reading.bounds;
+  table.chunks = std::move(reading.table);
+  const plotwright::PlotPlan plan = plotwright::plan_plot({}, table);
+  for (const plotwright::FormatRow& format : plotwright::format_rows()) {
+    read_elsewhere = false;
+    test_streams::output_of([&](common::Output& out) { format.write(out, plan, {}); });
+    EXPECT_EQ(read_elsewhere.load(), format.chunked_curve) << format.name;
+  }
 }
 
 }  // namespace

@@ -1,15 +1,48 @@
 // plotwright's output formats and the options of the drawing, run as a user
 // runs them: the script's text height and English names, and the options'
-// errors.
+// errors. The tests of every format walk plotwright's rows of formats and
+// hold each against what this file knows of it by its name.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "formats.hpp"
 #include "run_program.hpp"
 #include "script_reader.hpp"
 
 namespace {
+
+// What a format's file looks like to a user.
+struct Looks {
+  std::string_view name;  // fmt=
+  const char* extension;  // of the output beside a dropped table
+  const char* starts;     // the file's first bytes
+  const char* called;     // what the closing words call it
+  bool height_shown;      // a text height of 0.00000051 shows as 0.000001
+};
+
+constexpr Looks looks[] = {
+    {"scr", ".scr", "; Script for drawing plot in AUTOCAD\n", "Script", true},
+    {"dxf", ".dxf", "  0\nSECTION\n", "DXF drawing", true},
+    {"svg", ".svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "SVG picture", false},
+};
+
+// What the tests know of the format of `row`; a format they do not know fails.
+const Looks& looks_of(const plotwright::FormatRow& row) {
+  for (const Looks& l : looks) {
+    if (l.name == row.name) return l;
+  }
+  ADD_FAILURE() << "a format that these tests do not know: " << row.name;
+  return looks[0];
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 using e2e::Folder;
 
@@ -146,7 +179,8 @@ TEST(ScriptOptions, WrongValuesEndTheRunWithTheUsageText) {
 // is refused in every format alike; the next one up is drawn in each.
 TEST(ScriptOptions, TextHeightsBelowSixDecimalsAreRefusedInEveryFormat) {
   const std::string usage = e2e::golden("plotwright_usage.txt");
-  for (const char* format : {"fmt=scr", "fmt=dxf", "fmt=svg"}) {
+  for (const plotwright::FormatRow& row : plotwright::format_rows()) {
+    const std::string format = std::string("fmt=") + row.name;
     for (const char* height : {"th=1e-7", "th=0.0000005"}) {
       Folder f;
       e2e::write_file(f.path("in.txt"), axes_table);
@@ -160,7 +194,7 @@ TEST(ScriptOptions, TextHeightsBelowSixDecimalsAreRefusedInEveryFormat) {
     const e2e::RunResult r =
         run_in(f, {"if=in.txt", "of=plot.out", format, "th=0.00000051", "pn=y", "dx=1"});
     EXPECT_EQ(r.status, 0) << format << ": " << r.err;
-    if (std::string(format) != "fmt=svg") {
+    if (looks_of(row).height_shown) {
       // The script's text command and the DXF's header give the height.
       EXPECT_NE(e2e::read_text_file(f.path("plot.out")).find("0.000001"), std::string::npos)
           << format;
@@ -171,38 +205,39 @@ TEST(ScriptOptions, TextHeightsBelowSixDecimalsAreRefusedInEveryFormat) {
 // A table dropped on plotwright, or named alone, gets its output beside it
 // with the extension of the format asked for.
 TEST(ScriptOptions, ADroppedTableGetsTheExtensionOfItsFormat) {
-  const struct {
-    const char* format;  // the argument after the table, or none
-    const char* output;
-    const char* starts;
-    const char* written;  // what the closing words call it
-  } cases[] = {
-      {nullptr, "data.scr", "; Script for drawing plot in AUTOCAD\n", "Script"},
-      {"fmt=scr", "data.scr", "; Script for drawing plot in AUTOCAD\n", "Script"},
-      {"fmt=dxf", "data.dxf", "  0\nSECTION\n", "DXF drawing"},
-      {"fmt=SVG", "data.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "SVG picture"},
+  struct Case {
+    std::string format;  // the argument after the table, or none
+    std::string output;
+    const Looks& looks;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.output);
+  std::vector<Case> cases = {{"", "data.scr", looks[0]}};
+  for (const plotwright::FormatRow& row : plotwright::format_rows()) {
+    const std::string output = std::string("data") + looks_of(row).extension;
+    cases.push_back({std::string("fmt=") + row.name, output, looks_of(row)});
+    cases.push_back({"fmt=" + upper(row.name), output, looks_of(row)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
     Folder f;
     e2e::write_file(f.path("data.txt"), axes_table);
     std::vector<std::string> args = {"data.txt"};
-    if (c.format != nullptr) args.push_back(c.format);
+    if (!c.format.empty()) args.push_back(c.format);
     const e2e::RunResult r = run_in(f, args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, std::string("Written to ") + c.output + "\n" + c.written +
+    EXPECT_EQ(r.out, "Written to " + c.output + "\n" + c.looks.called +
                          " was created successfully\nThank you for using plotwright v0.09\n");
-    EXPECT_TRUE(e2e::read_text_file(f.path(c.output)).starts_with(c.starts));
+    EXPECT_TRUE(e2e::read_text_file(f.path(c.output)).starts_with(c.looks.starts));
   }
 }
 
 // The closing words call the output what it is, by the format that fmt= or
 // the ending of of= gives; the script keeps its own.
 TEST(ScriptOptions, TheClosingWordsNameWhatWasWritten) {
-  const struct {
+  struct Case {
     std::vector<std::string> args;
     const char* written;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{"of=plot.scr"}, "Script"},
       {{"of=plot.txt"}, "Script"},
       {{"of=plot.dxf"}, "DXF drawing"},
@@ -213,6 +248,20 @@ TEST(ScriptOptions, TheClosingWordsNameWhatWasWritten) {
       {{"of=plot.dxf", "fmt=svg"}, "SVG picture"},
       {{"of=plot.svg", "fmt=scr"}, "Script"},
   };
+  // Every ending of every format, in any case, and every format by fmt=
+  // over a name that ends as another's.
+  for (const plotwright::FormatRow& row : plotwright::format_rows()) {
+    for (const char* ending : row.endings) {
+      cases.push_back({{std::string("of=plot") + ending}, looks_of(row).called});
+      cases.push_back({{"of=PLOT" + upper(ending)}, looks_of(row).called});
+    }
+    for (const plotwright::FormatRow& other : plotwright::format_rows()) {
+      for (const char* ending : other.endings) {
+        cases.push_back(
+            {{std::string("of=plot") + ending, std::string("fmt=") + row.name}, looks_of(row).called});
+      }
+    }
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
     Folder f;
