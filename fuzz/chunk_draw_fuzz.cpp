@@ -61,8 +61,8 @@ std::string drawings(const std::string& table, const plotwright::PlotSettings& s
   std::string text;
   try {
     const plotwright::PointTable t = plotwright::read_points(in, options);
-    check(t.chunks.has_value() == (options.reread_size == 0), "not read as asked");
-    const plotwright::PlotPlan plan = plotwright::plan_plot(settings, t);
+    check(t.points.chunked.has_value() == (options.reread_size == 0), "not read as asked");
+    const plotwright::PlotPlan plan = plotwright::plan_plot(settings, t.points);
     fuzz_support::Sink sink;
     fuzz_support::open_sink(sink);
     {
@@ -75,7 +75,7 @@ std::string drawings(const std::string& table, const plotwright::PlotSettings& s
       out.flush();
     }
     text = fuzz_support::close_sink(sink);
-    for (const std::string& w : plotwright::table_warnings(t.end, t.point_count)) {
+    for (const std::string& w : plotwright::table_warnings(t.end, t.points.count)) {
       text += "\nwarning: " + w;
     }
   } catch (const common::Error& e) {

@@ -313,16 +313,16 @@ std::string reading_of(const std::string& table, bool from_file, std::uint64_t r
     // In chunks of a size that differs from table to table, on three threads.
     const plotwright::PointTable t = plotwright::read_points(
         in, {.reread_size = reread_size, .chunk_size = 1 + table.size() % 97, .threads = 3});
-    check(t.chunks.has_value() == (reread_size == 0), "a table in a file is not read in chunks");
+    check(t.points.chunked.has_value() == (reread_size == 0), "a table in a file is not read in chunks");
     // Point by point: the spans are cut where the reading's pieces end.
-    plotwright::visit_points(t, [&text](plotwright::PointSpan span) {
+    plotwright::visit_source(t.points, [&text](plotwright::PointSpan span) {
       for (std::size_t i = 0; i < span.count; ++i) {
         text.append(reinterpret_cast<const char*>(&span.x[i]), sizeof(double));
         text.append(reinterpret_cast<const char*>(&span.y[i]), sizeof(double));
       }
     });
-    text.append(reinterpret_cast<const char*>(&t.bounds), sizeof t.bounds);
-    for (const std::string& w : plotwright::table_warnings(t.end, t.point_count)) text += w + "\n";
+    text.append(reinterpret_cast<const char*>(&t.points.bounds), sizeof t.points.bounds);
+    for (const std::string& w : plotwright::table_warnings(t.end, t.points.count)) text += w + "\n";
   } catch (const common::Error& e) {
     text = std::string("error: ") + e.what();
   }
@@ -364,8 +364,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     common::Input in = common::make_input(file, "Can not read input file stdin");
     try {
       const plotwright::PointTable points = plotwright::read_points(in, {}, s.input_name);
-      point_count = static_cast<std::int32_t>(points.point_count);
-      fitted = plotwright::fit_window(s, points.bounds);
+      point_count = static_cast<std::int32_t>(points.points.count);
+      fitted = plotwright::fit_window(s, points.points.bounds);
     } catch (const common::Error& e) {
       refusal = e.what();
     }

@@ -8,24 +8,23 @@
 // pays for one call per block, not per vertex.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "check.hpp"
 #include "drawing.hpp"
-#include "output.hpp"
 #include "plot_window.hpp"
-#include "point_reader.hpp"
-#include "table_chunks.hpp"
+#include "points.hpp"
 
 namespace plotwright {
 
-// The curve through the points of `table`, clipped to `window` and drawn with
-// `scale`.
+struct PointSource;  // point_source.hpp
+
+// The curve through the points of `source`, clipped to `window` and drawn
+// with `scale`. A writer walks it with draw_curve (chunk_walk.hpp).
 struct CurvePlan {
-  const PointTable* table = nullptr;
+  const PointSource* source = nullptr;
   PlotWindow window;
   PlotScale scale;
 };
@@ -38,7 +37,7 @@ struct CurveEnd {
   int points_after = 0;
 };
 
-// The most points handed to `vertices` at once.
+// The most points handed to a sink's `vertices` at once.
 inline constexpr std::size_t curve_block = 512;
 
 // The drawing point of the data point `x`, `y`.
@@ -90,7 +89,11 @@ inline CurveState state_after(const PointsBefore& before, bool piece_earlier,
   return state;
 }
 
-// The walk of draw_curve, handed the points a span at a time, from `state`.
+// The walk of a curve, handed the points a span at a time, from `state`:
+// piece_begin(), then vertices(block) with the piece's points in order
+// (blocks of at most curve_block points, never empty), then piece_end(), for
+// every piece; finish() ends with curve_end(CurveEnd). The blocks may be cut
+// anywhere: what a sink writes must not hang on where they are cut.
 template <class Sink>
 class CurveWalk {
  public:
@@ -158,51 +161,5 @@ class CurveWalk {
   std::uint64_t pieces_ = 0;
   CurveEnd end_;
 };
-
-// A sink that can be had anew over another output and from a state of the
-// curve: `with_output(out, state)` gives a sink of the same kind and
-// settings, writing to `out`, as it would stand after the curve's points
-// that led to `state` (before the curve, the default state: no piece, or
-// after the axes); `output()` the output it writes to. Such a sink draws a
-// curve read in chunks chunk by chunk, each into an output of its own, so
-// what it may carry from one point of the curve to the next is what
-// CurveState holds, and nothing else: whether a piece came before, whether
-// one is open, and the open piece's first vertex while it has only that one.
-template <class Sink>
-concept ChunkSink = requires(const Sink& sink, common::Output& out, const CurveState& state) {
-  { sink.with_output(out, state) } -> std::same_as<Sink>;
-  { sink.output() } -> std::same_as<common::Output&>;
-};
-
-// Walks the curve into `sink`: piece_begin(), then vertices(block) with the
-// piece's points in order (blocks of at most curve_block points, never empty),
-// then piece_end(), for every piece; then curve_end(CurveEnd). The blocks may
-// be cut anywhere: what a sink writes must not hang on where they are cut.
-template <class Sink>
-void draw_curve(const CurvePlan& curve, Sink& sink) {
-  if constexpr (ChunkSink<Sink>) {
-    if (curve.table->chunks) {
-      const DrawChunk draw = [&curve, &sink](const PointsBefore& before, bool piece_earlier,
-                                             const ChunkPoints& points, common::Output& out,
-                                             bool last) {
-        const CurveState state = state_after(before, piece_earlier, curve);
-        Sink part = sink.with_output(out, state);
-        CurveWalk<Sink> walk(curve, part, state);
-        points([&walk](PointSpan span) { walk.add(span); });
-        if (last) {
-          walk.finish();
-        } else {
-          walk.pause();
-        }
-        return walk.pieces();
-      };
-      draw_in_chunks(*curve.table->chunks, curve.window, draw, sink.output());
-      return;
-    }
-  }
-  CurveWalk<Sink> walk(curve, sink);
-  visit_points(*curve.table, [&walk](PointSpan span) { walk.add(span); });
-  walk.finish();
-}
 
 }  // namespace plotwright

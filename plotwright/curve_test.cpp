@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "chunk_walk.hpp"
+#include "point_source.hpp"
 #include "script_writer.hpp"
 #include "test_streams.hpp"
 
@@ -13,14 +15,14 @@ namespace {
 
 // The curve over the window x 0..4, y 0..5 with scale 10 and 20; y > 5 is out.
 std::string curve(const std::vector<double>& ys) {
-  plotwright::PointTable table;
+  plotwright::PointSource source;
   for (std::size_t i = 0; i < ys.size(); ++i) {
-    plotwright::append(table.points, static_cast<double>(i), ys[i]);
+    plotwright::append(source.held, static_cast<double>(i), ys[i]);
   }
   return test_streams::output_of([&](common::Output& out) {
     plotwright::ScriptSink script(out, false, false);
     script.curve_begin();
-    plotwright::draw_curve({&table, {{0, 4}, {0, 5}}, {10, 20}}, script);
+    plotwright::draw_curve({&source, {{0, 4}, {0, 5}}, {10, 20}}, script);
   });
 }
 
@@ -76,14 +78,14 @@ TEST(WriteCurve, AWalkBegunInAStateNoWalkCanStandInStops) {
   for (const plotwright::CurveState& state : bad) EXPECT_FALSE(plotwright::walk_can_stand(state));
   if (!common::checks_on) GTEST_SKIP() << "built without PLOTWRIGHT_CHECKS";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  plotwright::PointTable table;
+  plotwright::PointSource source;
   for (const plotwright::CurveState& state : bad) {
     EXPECT_DEATH(
         {
           common::Output out;
           plotwright::ScriptSink sink(out, false, false);
           plotwright::CurveWalk<plotwright::ScriptSink> walk(
-              {&table, {{0, 4}, {0, 5}}, {10, 20}}, sink, state);
+              {&source, {{0, 4}, {0, 5}}, {10, 20}}, sink, state);
         },
         "check failed at .*curve\\.hpp:[0-9]+: walk_can_stand\\(state\\)");
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "plot_walk.hpp"
 #include "utf8.hpp"
 
 namespace plotwright {

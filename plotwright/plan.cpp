@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "error.hpp"
+#include "point_source.hpp"
+#include "settings.hpp"
 
 namespace plotwright {
 
@@ -51,8 +53,10 @@ Extent extent_of(const PlotPlan& plan) {
   Extent e{{0, 0}, {plan.width, plan.height}};
   // A point at the window's far corner is drawn at the scale times the
   // window's size, which rounding can put a little beyond the rectangle.
-  const PlotWindow& w = plan.curve.window;
-  include(e, drawing_point(w.x.max, w.y.max, w, plan.curve.scale));
+  for (const CurvePlan& curve : plan.curves) {
+    const PlotWindow& w = curve.window;
+    include(e, drawing_point(w.x.max, w.y.max, w, curve.scale));
+  }
   if (!plan.axes) return e;
   DrawnPoints drawn{e};
   for (const AxisPlan* axis : {&plan.x, &plan.y}) {
@@ -78,10 +82,10 @@ double default_text_height(double width, double height) {
   return 0.025 * std::min(width, height);
 }
 
-PlotPlan plan_plot(const PlotSettings& s, const PointTable& table) {
+PlotPlan plan_plot(const PlotSettings& s, const PointSource& source) {
   PlotPlan plan;
-  plan.point_count = static_cast<std::int32_t>(table.point_count);
-  plan.fitted = fit_window(s, table.bounds);
+  plan.point_count = static_cast<std::int32_t>(source.count);
+  plan.fitted = fit_window(s, source.bounds);
   plan.width = s.width;
   plan.height = s.height;
   plan.text_height_given = s.text_height.has_value();
@@ -90,7 +94,7 @@ PlotPlan plan_plot(const PlotSettings& s, const PointTable& table) {
   const AxisOrigin origin = place_axes(plan.fitted.window, plan.fitted.scale);
   plan.x = x_axis(s, plan.fitted, origin, plan.text_height);
   plan.y = y_axis(s, plan.fitted, origin, plan.text_height);
-  plan.curve = {&table, plan.fitted.window, plan.fitted.scale};
+  plan.curves = {{&source, plan.fitted.window, plan.fitted.scale}};
   if (plan.axes) {
     const AxisCheck axes[] = {{plan.x, s.x, "dx value is too small for the plot window"},
                               {plan.y, s.y, "dy value is too small for the plot window"}};

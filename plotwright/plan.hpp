@@ -1,20 +1,25 @@
 // The plot planned as a drawing before any byte of it is written: the fitted
 // window, both axes with their names and ticks, the curve and the facts for a
 // header. Planning is the one step of a run that refuses a plot; a writer
-// takes the plan and can only fail on its output.
+// takes the plan and can only fail on its output (and on the reading of a
+// point source whose file is read again). The settings stop here: a writer
+// knows the plan, not the command line; the plan borrows the point sources
+// of its curves, which the reader owns.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "axes.hpp"
 #include "curve.hpp"
 #include "drawing.hpp"
 #include "plot_window.hpp"
-#include "point_reader.hpp"
-#include "settings.hpp"
 
 namespace plotwright {
+
+struct PlotSettings;  // settings.hpp
+struct PointSource;   // point_source.hpp
 
 // The smallest rectangle that holds the drawing, texts taken at a rough width.
 struct Extent {
@@ -32,7 +37,7 @@ struct PlotPlan {
   bool axes = false;               // the axes, names, ticks and numbers are drawn
   AxisPlan x;
   AxisPlan y;
-  CurvePlan curve;
+  std::vector<CurvePlan> curves;  // in the order they are drawn (today one)
   Extent extent;
 };
 
@@ -45,25 +50,9 @@ struct RunContext {
 // The text height when th= is not given: 2.5% of the smaller side of the plot.
 double default_text_height(double width, double height);
 
-// The plan for `table` with `settings`; it borrows the points of `table` and
-// the names of `settings`. Raises Error when the window or the axes can not be
-// drawn or a tick loop would not end.
-PlotPlan plan_plot(const PlotSettings& settings, const PointTable& table);
-
-// The drawing of `plan` into `sink`, in the order a script writes it: the x
-// axis and its name, the y axis and its name, the x ticks, the y ticks (each
-// through sink.line and sink.text; nothing of them without axes), then
-// sink.curve_begin() and the curve (see draw_curve).
-template <class Sink>
-void draw_plot(const PlotPlan& plan, Sink& sink) {
-  if (plan.axes) {
-    draw_axis(plan.x, sink);
-    draw_axis(plan.y, sink);
-    draw_ticks(plan.x, sink);
-    draw_ticks(plan.y, sink);
-  }
-  sink.curve_begin();
-  draw_curve(plan.curve, sink);
-}
+// The plan for the points of `source` with `settings`; it borrows `source`
+// and the names of `settings`. Raises Error when the window or the axes can
+// not be drawn or a tick loop would not end.
+PlotPlan plan_plot(const PlotSettings& settings, const PointSource& source);
 
 }  // namespace plotwright

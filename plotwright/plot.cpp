@@ -11,8 +11,8 @@ namespace plotwright {
 
 std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
   const PointTable table = read_points(in, {}, s.input_name);
-  const PlotPlan plan = plan_plot(s, table);
-  std::vector<std::string> warnings = table_warnings(table.end, table.point_count);
+  const PlotPlan plan = plan_plot(s, table.points);
+  std::vector<std::string> warnings = table_warnings(table.end, table.points.count);
   const FormatRow& format = output_format(s);
   if (format.warnings != nullptr) {
     const std::vector<std::string> more = format.warnings(plan);
@@ -20,7 +20,7 @@ std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, co
   }
   write_format(format, out, plan,
                {.now = platform::local_time_now(), .english_names = s.english_names},
-               table.chunks.has_value());
+               table.points.chunked.has_value());
   return warnings;
 }
 

@@ -1,6 +1,7 @@
 // How a table is read. A table in a large regular file is read in chunks on
 // every core (table_chunks.hpp), for its bounds first and again when the
-// curve is written. Any other table is read here on one thread: the grammar
+// curve is written; the table's point source (point_source.hpp) then holds
+// the chunks, else the points. Any other table is read here on one thread: the grammar
 // (table_scan.hpp) reads the bytes of the input's buffer up to the last white
 // space in it; what follows is moved to the front and read on with the next
 // block, so that no number is cut (a number longer than long_run is read on
@@ -126,34 +127,26 @@ PointTable read_points(common::Input& in, const ReadOptions& options,
     s.end = std::move(reading.end);
     s.points = reading.point_count;
     bounds = reading.bounds;
-    table.chunks = std::move(reading.table);
+    table.points.chunked = std::move(reading.table);
   } else {
-    auto on_pair = [&table](double x, double y) { append(table.points, x, y); };
+    auto on_pair = [&table](double x, double y) { append(table.points.held, x, y); };
     scan_input(in, s, on_pair);
-    visit_points(table.points, [&bounds](PointSpan span) { widen_bounds(bounds, span); });
+    visit_points(table.points.held, [&bounds](PointSpan span) { widen_bounds(bounds, span); });
   }
   end = std::move(s.end);
   end.text = common::printable(end.text);
-  table.point_count = s.points;
-  if (table.point_count == 0) {
+  table.points.count = s.points;
+  if (table.points.count == 0) {
     throw common::Error("Input file is empty\n" + stop_reason(end, 0) +
                         conversion_hint(end, table_name));
   }
-  if (table.point_count < 2) {
+  if (table.points.count < 2) {
     throw common::Error("Amount of points must be two or greater\n" + stop_reason(end, 1) +
                         conversion_hint(end, table_name));
   }
   if (!bounds) throw common::Error("Input file has no point with finite x and y");
-  table.bounds = *bounds;
+  table.points.bounds = *bounds;
   return table;
-}
-
-void visit_points(const PointTable& table, const PointVisit& visit) {
-  if (table.chunks) {
-    visit_chunks(*table.chunks, visit);
-  } else {
-    visit_points(table.points, visit);
-  }
 }
 
 std::string stop_reason(const TableEnd& end, std::uint64_t point_count) {

@@ -14,18 +14,15 @@
 #include "parallel.hpp"
 #include "platform.hpp"
 #include "plot_window.hpp"
-#include "points.hpp"
-#include "table_chunks.hpp"
+#include "point_source.hpp"
 #include "table_end.hpp"
 
 namespace plotwright {
 
+// A table read: the source of its points, and how it ended.
 struct PointTable {
-  Points points;  // the points, unless `chunks` are read again for them
-  std::uint64_t point_count = 0;
-  PlotWindow bounds;  // the smallest and largest finite x and y
+  PointSource points;
   TableEnd end;
-  std::optional<ChunkedTable> chunks;
 };
 
 // How read_points holds a table: a table of at least `reread_size` bytes in a
@@ -53,12 +50,6 @@ struct ReadOptions {
 // a table without a finite point.
 PointTable read_points(common::Input& in, const ReadOptions& options = {},
                        const std::string& table_name = {});
-
-// Hands `visit` the points of `table` in order: those held, or those of its
-// file read again. Raises Error "Input file changed while it was read" when
-// the file's size or modification time, or the count of numbers read, are no
-// longer those of the first reading, and a read error.
-void visit_points(const PointTable& table, const PointVisit& visit);
 
 // What the user should know of a table that was read: that it was not read
 // whole (where it ends, the points read, the input left unread), and that it

@@ -57,13 +57,13 @@ Read read_one(const std::string& table, const Way& way, std::uint64_t max_points
   Read r;
   try {
     const plotwright::PointTable t = plotwright::read_points(in, options);
-    EXPECT_EQ(t.chunks.has_value(), way.kind == Way::chunks);
-    plotwright::visit_points(t, [&r](plotwright::PointSpan s) {
+    EXPECT_EQ(t.points.chunked.has_value(), way.kind == Way::chunks);
+    plotwright::visit_source(t.points, [&r](plotwright::PointSpan s) {
       for (std::size_t i = 0; i < s.count; ++i) r.points.emplace_back(s.x[i], s.y[i]);
     });
-    r.count = t.point_count;
-    r.bounds = t.bounds;
-    r.warnings = plotwright::table_warnings(t.end, t.point_count);
+    r.count = t.points.count;
+    r.bounds = t.points.bounds;
+    r.warnings = plotwright::table_warnings(t.end, t.points.count);
   } catch (...) {
     if (f != nullptr) std::fclose(f);
     throw;
@@ -218,14 +218,14 @@ TEST(ReadPoints, RefusesAFileThatChangedBeforeItsSecondReading) {
     std::FILE* f = test_streams::reading(c.before);
     common::Input in = common::make_input(f);
     const plotwright::PointTable t = plotwright::read_points(in, {.reread_size = 0});
-    ASSERT_TRUE(t.chunks.has_value());
+    ASSERT_TRUE(t.points.chunked.has_value());
     std::FILE* again = std::freopen(nullptr, "w+", f);
     ASSERT_EQ(again, f);
     std::fputs(c.after, f);
     std::fflush(f);
     std::string message = "(no error)";
     try {
-      plotwright::visit_points(t, [](plotwright::PointSpan) {});
+      plotwright::visit_source(t.points, [](plotwright::PointSpan) {});
     } catch (const common::Error& e) {
       message = e.what();
     }

@@ -38,6 +38,15 @@ struct PointSpan {
 // A function that is handed the points of a table in order, a span at a time.
 using PointVisit = std::function<void(PointSpan)>;
 
+// The points of a table before some place in it, as far as a walk of the
+// curve that goes on from there needs them: how many, and the last two.
+struct PointsBefore {
+  std::uint64_t count = 0;
+  unsigned last_count = 0;  // min(count, 2)
+  double x[2] = {0.0, 0.0};  // the last points, the latest last
+  double y[2] = {0.0, 0.0};
+};
+
 // Adds the point `x`, `y` behind the others. Raises Error "System memory is
 // low" when no block can be had for it.
 void append(Points& points, double x, double y);

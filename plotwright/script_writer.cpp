@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "header.hpp"
+#include "plot_walk.hpp"
 
 namespace plotwright {
 

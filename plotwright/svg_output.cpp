@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "number_format.hpp"
+#include "plot_walk.hpp"
 #include "svg_picture.hpp"
 
 namespace plotwright {
@@ -111,14 +112,17 @@ void write_svg(common::Output& out, const PlotPlan& plan, const RunContext&) {
   std::string text;
   picture.begin(text);
   out.put(text);
+  // The lines and texts come from the plan's axes; only the polylines read
+  // the points.
   const struct {
     Pass pass;
     bool present;
     void (drawing::SvgPicture::*begin)(std::string&) const;
+    bool curves;
   } groups[] = {
-      {Pass::lines, extent.has_lines(), &drawing::SvgPicture::lines_begin},
-      {Pass::polylines, extent.has_polylines(), &drawing::SvgPicture::polylines_begin},
-      {Pass::texts, extent.has_texts(), &drawing::SvgPicture::texts_begin},
+      {Pass::lines, extent.has_lines(), &drawing::SvgPicture::lines_begin, false},
+      {Pass::polylines, extent.has_polylines(), &drawing::SvgPicture::polylines_begin, true},
+      {Pass::texts, extent.has_texts(), &drawing::SvgPicture::texts_begin, false},
   };
   for (const auto& group : groups) {
     if (!group.present) continue;
@@ -126,7 +130,11 @@ void write_svg(common::Output& out, const PlotPlan& plan, const RunContext&) {
     (picture.*group.begin)(text);
     out.put(text);
     SvgSink sink(group.pass, extent, &picture, &out);
-    draw_plot(plan, sink);
+    if (group.curves) {
+      draw_curves(plan, sink);
+    } else {
+      draw_axes(plan, sink);
+    }
     sink.finish();
     text.clear();
     picture.group_end(text);

@@ -9,8 +9,9 @@
 namespace plotwright {
 
 // The whole picture of `plan` to `out`; it takes nothing of `run`. The
-// drawing is walked once to find its extent and once for each group of the
-// picture; nothing of it is kept.
+// drawing is walked once to find its extent; then the axes for the lines,
+// the curves for the polylines and the axes again for the texts, so that
+// the points are read twice in all; nothing of the drawing is kept.
 void write_svg(common::Output& out, const PlotPlan& plan, const RunContext& run);
 
 }  // namespace plotwright

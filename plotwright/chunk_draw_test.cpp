@@ -1,4 +1,4 @@
-#include "table_chunks.hpp"
+#include "chunk_draw.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "check.hpp"
+#include "chunk_facts.hpp"
 #include "error.hpp"
 #include "formats.hpp"
 #include "plan.hpp"
 #include "point_reader.hpp"
+#include "point_source.hpp"
+#include "settings.hpp"
+#include "table_chunks.hpp"
 #include "test_streams.hpp"
 
 namespace {
@@ -28,8 +32,8 @@ std::string drawings(const std::string& table, const plotwright::PlotSettings& s
   std::string text;
   try {
     const plotwright::PointTable t = plotwright::read_points(in, options);
-    EXPECT_EQ(t.chunks.has_value(), options.reread_size == 0);
-    const plotwright::PlotPlan plan = plotwright::plan_plot(settings, t);
+    EXPECT_EQ(t.points.chunked.has_value(), options.reread_size == 0);
+    const plotwright::PlotPlan plan = plotwright::plan_plot(settings, t.points);
     text = test_streams::output_of([&](common::Output& out) {
       for (const plotwright::FormatRow& format : plotwright::format_rows()) {
         out.put(format.name);
@@ -37,7 +41,7 @@ std::string drawings(const std::string& table, const plotwright::PlotSettings& s
         format.write(out, plan, {});
       }
     });
-    for (const std::string& w : plotwright::table_warnings(t.end, t.point_count)) {
+    for (const std::string& w : plotwright::table_warnings(t.end, t.points.count)) {
       text += "\nwarning: " + w;
     }
   } catch (const common::Error& e) {
@@ -261,7 +265,7 @@ TEST(TableChunks, ChunksThatAreNotJoinedAsOnePassStopTheSecondPass) {
   };
   using Chunks = std::vector<plotwright::ChunkStart>;
   const plotwright::ChunkedTable cases[] = {
-      broken([](Chunks& c) { c[3].owes_y = !c[3].owes_y; }),
+      broken([](Chunks& c) { c[3].has_open_x = !c[3].has_open_x; }),
       broken([](Chunks& c) { ++c[2].before.count; }),
       broken([](Chunks& c) { c[2].before.last_count = 1; }),
       broken([](Chunks& c) { ++c[1].numbers; }),
@@ -274,7 +278,7 @@ TEST(TableChunks, ChunksThatAreNotJoinedAsOnePassStopTheSecondPass) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const plotwright::ChunkedTable& table : cases) {
     EXPECT_DEATH(plotwright::visit_chunks(table, [](plotwright::PointSpan) {}),
-                 "check failed at .*table_chunks\\.cpp:[0-9]+: chunks_joined\\(table\\)");
+                 "check failed at .*chunk_draw\\.cpp:[0-9]+: chunks_joined\\(table\\)");
   }
 }
 
@@ -296,11 +300,11 @@ TEST(TableChunks, TheFormatsThatTakeTheChunkedCurveDrawOnTheThreads) {
   source.check = [] {};
   plotwright::ChunkReading reading =
       plotwright::read_in_chunks(source, {.chunk_size = 256, .threads = 4}, {});
-  plotwright::PointTable table;
-  table.point_count = reading.point_count;
-  table.bounds = *reading.bounds;
-  table.chunks = std::move(reading.table);
-  const plotwright::PlotPlan plan = plotwright::plan_plot({}, table);
+  plotwright::PointSource points;
+  points.count = reading.point_count;
+  points.bounds = *reading.bounds;
+  points.chunked = std::move(reading.table);
+  const plotwright::PlotPlan plan = plotwright::plan_plot({}, points);
   for (const plotwright::FormatRow& format : plotwright::format_rows()) {
     read_elsewhere = false;
     test_streams::output_of([&](common::Output& out) { format.write(out, plan, {}); });

@@ -1,0 +1,44 @@
+// The drawing of a plan as a writer walks it: the axes, taken from the plan
+// alone, and the curves, each read from its point source once a walk. A
+// writer that needs the lines and texts apart from the curves (a picture
+// that groups them) walks the axes as often as it likes without reading a
+// point.
+#pragma once
+
+#include "axes.hpp"
+#include "chunk_walk.hpp"
+#include "curve.hpp"
+#include "plan.hpp"
+
+namespace plotwright {
+
+// The axes of `plan` into `sink`, in the order a script writes them: the x
+// axis and its name, the y axis and its name, the x ticks, the y ticks (each
+// through sink.line and sink.text); nothing without axes.
+template <class Sink>
+void draw_axes(const PlotPlan& plan, Sink& sink) {
+  if (!plan.axes) return;
+  draw_axis(plan.x, sink);
+  draw_axis(plan.y, sink);
+  draw_ticks(plan.x, sink);
+  draw_ticks(plan.y, sink);
+}
+
+// The curves of `plan` into `sink`, in order: for each, sink.curve_begin()
+// and the curve (see draw_curve), reading its source once.
+template <class Sink>
+void draw_curves(const PlotPlan& plan, Sink& sink) {
+  for (const CurvePlan& curve : plan.curves) {
+    sink.curve_begin();
+    draw_curve(curve, sink);
+  }
+}
+
+// The whole drawing of `plan` into `sink`: the axes, then the curves.
+template <class Sink>
+void draw_plot(const PlotPlan& plan, Sink& sink) {
+  draw_axes(plan, sink);
+  draw_curves(plan, sink);
+}
+
+}  // namespace plotwright
