@@ -21,6 +21,7 @@
 #include "plotwright/formats.hpp"
 #include "plotwright/plan.hpp"
 #include "plotwright/point_reader.hpp"
+#include "plotwright/settings.hpp"
 
 namespace {
 

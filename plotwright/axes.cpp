@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "settings.hpp"
+
 namespace plotwright {
 
 namespace {

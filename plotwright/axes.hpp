@@ -15,10 +15,12 @@
 #include "drawing.hpp"
 #include "number_format.hpp"
 #include "plot_window.hpp"
-#include "settings.hpp"
 #include "tick_loop.hpp"
 
 namespace plotwright {
+
+struct AxisSettings;  // settings.hpp
+struct PlotSettings;  // settings.hpp
 
 // Where the two axes cross, in drawing coordinates: at data zero when the
 // window reaches below zero, else on the left and bottom edges.

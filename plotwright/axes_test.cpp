@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script_writer.hpp"
+#include "settings.hpp"
 #include "test_streams.hpp"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "error.hpp"
+#include "settings.hpp"
 
 namespace plotwright {
 

@@ -2,9 +2,11 @@
 // scale that maps it onto the width-by-height rectangle of the drawing.
 #pragma once
 
-#include "settings.hpp"
 
 namespace plotwright {
+
+struct AxisSettings;  // settings.hpp
+struct PlotSettings;  // settings.hpp
 
 // The limits of one axis, in data units.
 struct Range {

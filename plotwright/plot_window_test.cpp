@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "error.hpp"
+#include "settings.hpp"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include <optional>
 
 #include "plot_window.hpp"
-#include "settings.hpp"
 
 namespace plotwright {
+
+struct AxisSettings;  // settings.hpp
 
 // The tick values of one axis: they start at `first` and grow by repeated
 // addition of `step` while they stay below `bound`. With `snaps` (tick numbers
