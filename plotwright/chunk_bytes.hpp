@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "number_scan.hpp"
-#include "table_chunks.hpp"
+#include "chunked_table.hpp"
 #include "table_scan.hpp"
 
 namespace plotwright {

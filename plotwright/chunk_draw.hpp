@@ -25,7 +25,7 @@
 #include "output.hpp"
 #include "plot_window.hpp"
 #include "points.hpp"
-#include "table_chunks.hpp"
+#include "chunked_table.hpp"
 
 namespace plotwright {
 

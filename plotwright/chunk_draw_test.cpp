@@ -1,4 +1,5 @@
 #include "chunk_draw.hpp"
+#include "table_chunks.hpp"
 
 #include <gtest/gtest.h>
 

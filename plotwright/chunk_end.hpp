@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "table_chunks.hpp"
+#include "chunked_table.hpp"
 #include "table_end.hpp"
 #include "table_scan.hpp"
 

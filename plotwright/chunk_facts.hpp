@@ -21,7 +21,7 @@
 
 #include "chunk_bytes.hpp"
 #include "plot_window.hpp"
-#include "table_chunks.hpp"
+#include "chunked_table.hpp"
 #include "table_scan.hpp"
 
 namespace plotwright {

@@ -17,6 +17,7 @@
 #include "error.hpp"
 #include "messages.hpp"
 #include "platform.hpp"
+#include "table_chunks.hpp"
 #include "table_hint.hpp"
 #include "table_scan.hpp"
 

@@ -20,7 +20,7 @@
 
 #include "plot_window.hpp"
 #include "points.hpp"
-#include "table_chunks.hpp"
+#include "chunked_table.hpp"
 
 namespace plotwright {
 
