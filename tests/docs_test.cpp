@@ -269,18 +269,18 @@ void build_paths_in(const std::string& folder) {
     fs::create_directories(at.parent_path());
     fs::create_symlink(fs::absolute(e2e::program_command(b.variable).at(0)), at);
     const std::string name = at.filename().string();
-    const std::string stub = folder + "/by-name/" + name;
+    const std::string stand_in = folder + "/by-name/" + name;
     fs::create_directories(folder + "/by-name");
     e2e::write_file(
-        stub, "#!/bin/sh\necho \"" + name + " called by name, not as " + b.path + "\"\nexit 127\n");
-    fs::permissions(stub, fs::perms::owner_all);
+        stand_in, "#!/bin/sh\necho \"" + name + " called by name, not as " + b.path + "\"\nexit 127\n");
+    fs::permissions(stand_in, fs::perms::owner_all);
   }
 }
 
 // Runs `command` in `folder` as a reader would type it; standard error goes
 // where standard output goes. A file limit keeps a runaway program from
 // filling the disk. The built programs are first on PATH, or, where
-// `by_build_path`, stubs of their names that fail (build_paths_in).
+// `by_build_path`, stand-ins for their names that fail (build_paths_in).
 e2e::RunResult run_shown(const std::string& folder, const std::string& command,
                          bool by_build_path = false) {
   const std::string path =
