@@ -138,12 +138,12 @@ PointTable read_points(common::Input& in, const ReadOptions& options,
   end.text = common::printable(end.text);
   table.points.count = s.points;
   if (table.points.count == 0) {
-    throw common::Error("Input file is empty\n" + stop_reason(end, 0) +
-                        conversion_hint(end, table_name));
+    throw common::Error(
+        with_conversion_hint("Input file is empty\n" + stop_reason(end, 0), end, table_name));
   }
   if (table.points.count < 2) {
-    throw common::Error("Amount of points must be two or greater\n" + stop_reason(end, 1) +
-                        conversion_hint(end, table_name));
+    throw common::Error(with_conversion_hint(
+        "Amount of points must be two or greater\n" + stop_reason(end, 1), end, table_name));
   }
   if (!bounds) throw common::Error("Input file has no point with finite x and y");
   table.points.bounds = *bounds;

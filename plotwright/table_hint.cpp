@@ -76,4 +76,11 @@ std::string conversion_hint(const TableEnd& end, const std::string& table_name) 
          " " + command_word(common::printable("of=" + points_name(table_name)));
 }
 
+std::string with_conversion_hint(std::string message, const TableEnd& end,
+                                 const std::string& table_name) {
+  const std::string hint = conversion_hint(end, table_name);
+  if (message.size() + hint.size() <= message_room) message += hint;
+  return message;
+}
+
 }  // namespace plotwright

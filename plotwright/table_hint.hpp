@@ -3,6 +3,7 @@
 // table stopped.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "table_end.hpp"
@@ -29,5 +30,15 @@ std::string command_word(const std::string& argument);
 // a quote, a byte beyond ASCII, a byte order mark), a separator or a decimal
 // comma (`,`, `;`). Empty for any other end, and when `table_name` is empty.
 std::string conversion_hint(const TableEnd& end, const std::string& table_name);
+
+// The most bytes of a message that names a file, as the run sequence cuts
+// such messages: one less than plotwright's capacity of 1024.
+inline constexpr std::size_t message_room = 1023;
+
+// `message` followed by the conversion_hint of `end` and `table_name` where
+// the whole holds at most message_room bytes; else `message` alone, since a
+// command cut short converts nothing.
+std::string with_conversion_hint(std::string message, const TableEnd& end,
+                                 const std::string& table_name);
 
 }  // namespace plotwright

@@ -91,6 +91,18 @@ TEST(ConversionHint, IsLeftOutWhereTheTableShowsNoneOfThem) {
   for (const auto& c : cases) {
     EXPECT_EQ(refusal(c.table), c.message) << c.what;
   }
+  // A hint that would make the message longer than a message naming a file
+  // may be is left out whole; one that fits to the byte stays.
+  const std::string context = "Input file is empty\nline 1, column 1: `# x y` is not a number";
+  const std::size_t fits = (message_room - context.size() - 40) / 2;  // the name stands twice
+  for (const std::size_t length : {fits - 8, fits + 8, std::size_t{600}, std::size_t{1000}}) {
+    const std::string name(length, 'n');
+    const std::string message = refusal("# x y\n", name);
+    EXPECT_LE(message.size(), message_room) << length;
+    const std::string whole = context + "\nconvert it with: tablesift if=" + name + " of=" + name +
+                              ".points.txt";
+    EXPECT_EQ(message, whole.size() <= message_room ? whole : context) << length;
+  }
   // Without a name there is no command to show.
   EXPECT_EQ(refusal("# x y\n", ""),
             "Input file is empty\nline 1, column 1: `# x y` is not a number");
