@@ -78,6 +78,9 @@ class Output {
   // True once a write to the stream failed and raised the output's Error.
   bool failed() const { return failed_; }
 
+  // The message of the Error that a failed write raises.
+  const std::string& write_error() const { return write_error_; }
+
  private:
   void put_long(std::string_view text);
   [[noreturn]] void fail();

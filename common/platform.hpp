@@ -109,6 +109,18 @@ void leave_output_empty(const OutputFile& output);
 // left as it was.
 void discard_output(const OutputFile& output);
 
+// A scratch file that a writer fills and reads back while it writes an
+// output: a new file open for writing and reading in binary, beside the
+// output `output_name` (".NAME.spool-XXXXXX" in its folder), or in the
+// system's folder for temporary files (TMPDIR, else /tmp; on Windows the
+// folder GetTempPath names) when `output_name` is empty (standard output) or
+// its folder takes no new file. It has no name while it is used, so that no
+// run leaves it behind, whatever way the run ends: removed as soon as it is
+// open, and on Windows, which removes no open file, removed by the system
+// when it is closed, also when the process ends. nullptr when neither
+// folder takes it.
+std::FILE* open_scratch(const std::string& output_name);
+
 // True when `name` leads to the very file, of whatever kind, that `stream` is
 // open on (the same device and file number): a regular file, a pipe, a device
 // (on Windows: a file on disk).

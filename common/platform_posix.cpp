@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -318,6 +319,51 @@ void leave_output_empty(const OutputFile& output) {
 }
 
 void discard_output(const OutputFile& output) { unlink(output.temporary.c_str()); }
+
+namespace {
+
+// A new file `prefix` and six letters, for reading and writing, that no one
+// else may open; -1 when the folder takes none.
+int create_scratch(const std::string& prefix) {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::mt19937_64 random(
+      static_cast<std::uint64_t>(getpid()) * 0x9e3779b97f4a7c15u ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = prefix;
+    for (int i = 0; i < 6; ++i) name += letters[random() % (sizeof letters - 1)];
+    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      unlink(name.c_str());
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::FILE* open_scratch(const std::string& output_name) {
+  int fd = -1;
+  if (!output_name.empty()) {
+    const std::size_t slash = output_name.rfind('/');
+    const std::string folder = folder_part(output_name);
+    const std::string base =
+        slash == std::string::npos ? output_name : output_name.substr(slash + 1);
+    fd = create_scratch(folder + "." + base + ".spool-");
+  }
+  if (fd < 0) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string folder = tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp";
+    if (folder.back() != '/') folder += '/';
+    fd = create_scratch(folder + "plotwright.spool-");
+  }
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "w+b");
+  if (file == nullptr) close(fd);
+  return file;
+}
 
 bool is_open_on(std::FILE* stream, const char* name) {
   struct stat open_file {};

@@ -282,6 +282,64 @@ bool same_file(std::FILE* opened, const char* name) {
   return known && same_identity(in, out);
 }
 
+namespace {
+
+// A new file `prefix` and six letters, for reading and writing, shared with
+// no one and removed by the system when its last handle closes; nullptr
+// when the folder takes none.
+std::FILE* create_scratch(const std::wstring& prefix) {
+  static const wchar_t letters[] =
+      L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  unsigned long long random = static_cast<unsigned long long>(counter.QuadPart) ^
+                              (static_cast<unsigned long long>(GetCurrentProcessId()) << 32);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring name = prefix;
+    for (int i = 0; i < 6; ++i) {
+      random = random * 6364136223846793005ULL + 1442695040888963407ULL;
+      name += letters[(random >> 33) % (sizeof letters / sizeof letters[0] - 1)];
+    }
+    const HANDLE handle =
+        CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (fd < 0) {
+      CloseHandle(handle);
+      return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "w+b");
+    if (file == nullptr) _close(fd);
+    return file;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::FILE* open_scratch(const std::string& output_name) {
+  std::FILE* file = nullptr;
+  const std::size_t cut = output_name.find_last_of("/\\:");
+  if (!output_name.empty() && cut != output_name.size() - 1) {
+    const std::string folder = cut == std::string::npos ? "" : output_name.substr(0, cut + 1);
+    const std::string base = cut == std::string::npos ? output_name : output_name.substr(cut + 1);
+    const std::wstring prefix = file_path((folder + "." + base + ".spool-").c_str());
+    if (!prefix.empty()) file = create_scratch(prefix);
+  }
+  if (file == nullptr) {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD size = GetTempPathW(MAX_PATH + 1, folder);
+    if (size > 0 && size <= MAX_PATH) {
+      file = create_scratch(std::wstring(folder, size) + L"plotwright.spool-");
+    }
+  }
+  return file;
+}
+
 bool is_open_on(std::FILE* stream, const char* name) { return same_file(stream, name); }
 
 bool same_file(std::FILE* a, std::FILE* b) {
