@@ -3,7 +3,9 @@
 // scale and the size of the picture; the second (SvgPicture) writes the
 // pieces, grouped by kind: first the lines, then the polylines, then the
 // texts. A writer that streams its drawing hands it over once per pass and
-// group; nothing of the drawing needs to be kept.
+// group, and nothing of it needs to be kept; one that would rather not walk
+// the drawing again (a curve read from a file) may keep the pieces of a
+// group from the first pass and hand them over in the second.
 //
 // The drawing's y axis points up, the picture's down. Lines are thin black
 // strokes, polylines blue, texts placed by their justification, on a white

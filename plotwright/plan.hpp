@@ -1,14 +1,16 @@
 // The plot planned as a drawing before any byte of it is written: the fitted
 // window, both axes with their names and ticks, the curve and the facts for a
 // header. Planning is the one step of a run that refuses a plot; a writer
-// takes the plan and can only fail on its output (and on the reading of a
-// point source whose file is read again). The settings stop here: a writer
+// takes the plan and can only fail on its output, a scratch file of its own
+// included (and on the reading of a point source whose file is read again,
+// once per writer: see point_source.hpp). The settings stop here: a writer
 // knows the plan, not the command line; the plan borrows the point sources
 // of its curves, which the reader owns.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "axes.hpp"
@@ -45,6 +47,8 @@ struct PlotPlan {
 struct RunContext {
   std::tm now{};               // the time the run began, local
   bool english_names = false;  // en=y: the script's English command names
+  std::string output_name;     // of=, beside which a writer keeps a scratch file; empty:
+                               // standard output (the system's folder for temporary files)
 };
 
 // The text height when th= is not given: 2.5% of the smaller side of the plot.

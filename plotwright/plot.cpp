@@ -19,7 +19,9 @@ std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, co
     warnings.insert(warnings.end(), more.begin(), more.end());
   }
   write_format(format, out, plan,
-               {.now = platform::local_time_now(), .english_names = s.english_names},
+               {.now = platform::local_time_now(),
+                .english_names = s.english_names,
+                .output_name = s.output_name},
                table.points.chunked.has_value());
   return warnings;
 }

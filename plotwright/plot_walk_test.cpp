@@ -15,9 +15,9 @@
 
 namespace {
 
-// A table in a file is read at most twice by a writer: once where its
-// curve is drawn on the threads, else at most twice (the SVG: its extent,
-// then its polylines; its lines and texts come from the plan).
+// A table in a file is read twice in all, whatever the format: once by the
+// reader for its bounds, once by the writer (the SVG keeps the vertices of
+// the walk that finds its extent; its lines and texts come from the plan).
 TEST(PlotWalk, EveryWriterReadsTheTableAtMostTwice) {
   std::string table;
   char line[64];
@@ -37,6 +37,8 @@ TEST(PlotWalk, EveryWriterReadsTheTableAtMostTwice) {
   bytes.check = [] {};
   plotwright::ChunkReading reading =
       plotwright::read_in_chunks(bytes, {.chunk_size = 512, .threads = 3}, {});
+  const int reader_starts = starts.exchange(0);
+  EXPECT_EQ(reader_starts, 1);
   plotwright::PointSource source;
   source.count = reading.point_count;
   source.bounds = *reading.bounds;
@@ -52,8 +54,7 @@ TEST(PlotWalk, EveryWriterReadsTheTableAtMostTwice) {
     const std::string text = test_streams::output_of(
         [&](common::Output& out) { format.write(out, plan, {}); });
     EXPECT_FALSE(text.empty()) << format.name;
-    EXPECT_GE(starts.load(), 1) << format.name;
-    EXPECT_LE(starts.load(), format.chunked_curve ? 1 : 2) << format.name;
+    EXPECT_EQ(reader_starts + starts.load(), 2) << format.name;
   }
 }
 

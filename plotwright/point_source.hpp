@@ -6,7 +6,11 @@
 //
 // Every form tells, before it is walked, how many points it has and the
 // bounds of its finite points, and hands its points in order, a span at a
-// time (visit_source), as often as a writer asks. A form that can be cut
+// time (visit_source), as often as a writer asks. The file of a chunked
+// source is read again at every walk, so each writer walks it once: with
+// the reader's pass for the bounds, a table in a file is read twice in all
+// (the SVG, which needs the extent of its curve before the first vertex,
+// keeps the vertices of that one walk in a scratch file). A form that can be cut
 // into parts, each with the points before it (PointsBefore), is drawn part
 // by part on the threads (chunk_walk.hpp); the table read in chunks is one.
 // Points that are sampled rather than read (a function at evenly spaced x)
