@@ -2,7 +2,9 @@
 // draws from the script of the same run, and well-formed XML.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,92 @@ TEST(Svg, TextHeightFollowsTheSizeOfThePlot) {
   const e2e::RunResult script = run_in(f, script_args);
   ASSERT_EQ(script.status, 0) << script.err;
   EXPECT_EQ(svg.out, script_preview::write_svg(script_preview::read_script(script.out)));
+}
+
+// A table of 4 MiB or more in a file is read in chunks, and its picture keeps
+// the vertices in a scratch file while it is written: the same picture as
+// that of the same table from a pipe, held in memory, and as plotpreview
+// draws from the script, whether it goes to a file or to standard output,
+// with nothing left beside the output nor in the folder for temporary files.
+// The windows break the curve at every few points, leaving pieces of one
+// vertex, and so do the nan pairs.
+TEST(Svg, TableInAFileIsThePictureOfTheSameTableFromAPipe) {
+  const struct {
+    const char* name;
+    int points;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"the whole table", 200000, {"dx=20000", "dy=1", "pn=y", "xl=x"}},
+      {"forced limits on both axes", 230000,
+       {"xmin=1000", "xmax=220000", "ymin=-2", "ymax=2.5", "dx=50000", "dy=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string table;
+    char line[64];
+    for (int i = 0; i < c.points; ++i) {
+      if (i % 1013 == 500) table += "nan nan\n";
+      std::snprintf(line, sizeof line, "%d %.17g\n", i, (i * 7919 % 1009) / 100.0 - 5);
+      table += line;
+    }
+    ASSERT_GE(table.size(), std::size_t{4} << 20);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), table);
+    std::filesystem::create_directory(f.path("tmp"));
+    const auto run = [&](std::vector<std::string> args, const std::string& stdin_data) {
+      e2e::RunRequest request;
+      request.args = std::move(args);
+      request.args.insert(request.args.end(), c.args.begin(), c.args.end());
+      request.cwd = f.dir;
+      request.stdin_data = stdin_data;
+      request.env = {"TMPDIR=" + f.path("tmp")};
+      const e2e::RunResult result = e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(result.err, "");
+      return result;
+    };
+    run({"if=in.txt", "of=file.svg"}, "");
+    run({"if=stdin", "of=pipe.svg"}, table);
+    run({"if=in.txt", "of=plot.scr"}, "");
+    const std::string to_stdout = run({"if=in.txt", "fmt=svg"}, "").out;
+    const std::string picture = e2e::read_text_file(f.path("file.svg"));
+    EXPECT_NE(picture.find("<polyline"), std::string::npos);
+    EXPECT_TRUE(picture == e2e::read_text_file(f.path("pipe.svg")));
+    EXPECT_TRUE(picture == to_stdout);
+    EXPECT_TRUE(picture == script_preview::write_svg(script_preview::read_script(
+                               e2e::read_text_file(f.path("plot.scr")))));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(f.dir)) {
+      left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"file.svg", "in.txt", "pipe.svg", "plot.scr", "tmp"}));
+    EXPECT_TRUE(std::filesystem::is_empty(f.path("tmp")));
+  }
+}
+
+// The picture of a table in a file to standard output keeps its vertices in
+// the folder for temporary files; where none can be made there, the run ends
+// with a write error before the first byte.
+TEST(Svg, NoScratchFileIsAWriteError) {
+  if (e2e::on_wine()) GTEST_SKIP() << "tables are read once on Windows";
+  Folder f;
+  std::string table;
+  for (int i = 0; i < 500000; ++i) {
+    table += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+  }
+  ASSERT_GE(table.size(), std::size_t{4} << 20);
+  e2e::write_file(f.path("in.txt"), table);
+  e2e::RunRequest request;
+  request.args = {"if=in.txt", "fmt=svg"};
+  request.cwd = f.dir;
+  request.env = {"TMPDIR=" + f.path("no such folder")};
+  const e2e::RunResult result = e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("error: Can not write output file stdout"), std::string::npos)
+      << result.err;
 }
 
 }  // namespace
