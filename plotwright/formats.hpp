@@ -31,8 +31,9 @@ struct FormatRow {
   bool chunked_curve;
   // Warnings of `plan` in this format, for standard error; nullptr: none.
   std::vector<std::string> (*warnings)(const PlotPlan& plan);
-  // The whole output of `plan` to `out`; raises only what `out` raises and
-  // what a second reading of the table raises (see write_plot).
+  // The whole output of `plan` to `out`; raises only what `out` raises (a
+  // scratch file of the writer's fails with the output's message) and what
+  // a second reading of the table raises (see write_plot).
   void (*write)(common::Output& out, const PlotPlan& plan, const RunContext& run);
 };
 

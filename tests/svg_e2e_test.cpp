@@ -182,27 +182,59 @@ TEST(Svg, TableInAFileIsThePictureOfTheSameTableFromAPipe) {
   }
 }
 
-// The picture of a table in a file to standard output keeps its vertices in
-// the folder for temporary files; where none can be made there, the run ends
-// with a write error before the first byte.
-TEST(Svg, NoScratchFileIsAWriteError) {
+// A scratch file that can not be made or written is a write error of the
+// output, before the first byte of it: in the folder for temporary files,
+// for standard output, where there is none; beside a named output, past the
+// size limit of files (ulimit -f; the program ignores SIGXFSZ). The named
+// output is left existing and empty, and nothing beside it.
+TEST(Svg, AScratchFileThatFailsIsAWriteError) {
   if (e2e::on_wine()) GTEST_SKIP() << "tables are read once on Windows";
-  Folder f;
   std::string table;
   for (int i = 0; i < 500000; ++i) {
     table += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
   }
   ASSERT_GE(table.size(), std::size_t{4} << 20);
-  e2e::write_file(f.path("in.txt"), table);
-  e2e::RunRequest request;
-  request.args = {"if=in.txt", "fmt=svg"};
-  request.cwd = f.dir;
-  request.env = {"TMPDIR=" + f.path("no such folder")};
-  const e2e::RunResult result = e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("error: Can not write output file stdout"), std::string::npos)
-      << result.err;
+  const struct {
+    const char* name;
+    std::vector<std::string> args;  // after if=in.txt
+    std::string tmpdir;             // in the test's folder
+    bool limit_file_size;
+    const char* failed;  // the output named in the message
+  } cases[] = {
+      {"no folder for temporary files", {"fmt=svg"}, "no such folder", false, "stdout"},
+      {"past the size limit of files", {"of=out.svg"}, "", true, "out.svg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), table);
+    e2e::RunRequest request;
+    request.args = {"if=in.txt"};
+    request.args.insert(request.args.end(), c.args.begin(), c.args.end());
+    request.cwd = f.dir;
+    if (!c.tmpdir.empty()) request.env = {"TMPDIR=" + f.path(c.tmpdir)};
+    std::vector<std::string> command = e2e::program_command("PLOTWRIGHT");
+    if (c.limit_file_size) {
+      command.insert(command.begin(), {"sh", "-c", "ulimit -f 2048; exec \"$@\"", "sh"});
+    }
+    const e2e::RunResult result = e2e::run_program(command, request);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(std::string("error: Can not write output file ") + c.failed),
+              std::string::npos)
+        << result.err;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(f.dir)) {
+      left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    if (c.limit_file_size) {
+      EXPECT_EQ(left, (std::vector<std::string>{"in.txt", "out.svg"}));
+      EXPECT_EQ(e2e::read_file(f.path("out.svg")), "");
+    } else {
+      EXPECT_EQ(left, std::vector<std::string>{"in.txt"});
+    }
+  }
 }
 
 }  // namespace
