@@ -77,6 +77,10 @@ struct Program {
   // The closing message for the settings given, where it depends on them
   // (plotwright's formats); nullptr: always closing_message.
   const char* (*closing_message_for)(const Settings& settings) = nullptr;
+  // False for settings whose work reads no input (plotwright's function
+  // options), so that no input is opened and none is asked for; nullptr:
+  // every run reads one.
+  bool (*reads_input)(const Settings& settings) = nullptr;
 };
 
 namespace detail {

@@ -130,8 +130,9 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
                                             : program.drop_extension);
         closing = closing_beside(settings.output_name, closing);
       }
-      streams =
-          open_streams(settings.input_name, settings.output_name, program.stream_message_capacity);
+      const bool reads_input = program.reads_input == nullptr || program.reads_input(settings);
+      streams = open_streams(settings.input_name, settings.output_name,
+                             program.stream_message_capacity, reads_input);
       Input in =
           make_input(streams.input, cut_message(program.stream_message_capacity,
                                                 "Can not read input file %s", streams.input_label));

@@ -25,10 +25,13 @@ bool names_stdin(const std::string& name) {
 }  // namespace
 
 Streams open_streams(const std::string& input_name, const std::string& output_name,
-                     std::size_t message_capacity) {
+                     std::size_t message_capacity, bool reads_input) {
   Streams streams;
-  if (input_name.empty()) throw Error("No input file");
-  if (names_stdin(input_name)) {
+  if (!reads_input) {
+    // Nothing read, so nothing to guard: no input can be the output.
+  } else if (input_name.empty()) {
+    throw Error("No input file");
+  } else if (names_stdin(input_name)) {
     streams.input = stdin;
     streams.input_is_stdin = true;
     streams.input_label = "stdin";
@@ -45,7 +48,7 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
   // program would read back what it writes, or write over what it has not
   // read yet, and with a named output the closing message would end up in
   // the table.
-  if (platform::same_file(streams.input, stdout)) {
+  if (streams.input != nullptr && platform::same_file(streams.input, stdout)) {
     throw Error("Output file stdout is the input file");
   }
   if (output_name.empty()) {
@@ -55,7 +58,7 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
     return streams;
   }
   // Opening the table itself for writing would empty it before it is read.
-  if (platform::same_file(streams.input, output_name.c_str())) {
+  if (streams.input != nullptr && platform::same_file(streams.input, output_name.c_str())) {
     throw Error(cut_message(message_capacity, "Output file %s is the input file", output_name));
   }
   errno = 0;
@@ -77,7 +80,7 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
 
 void close_streams(Streams& streams, const std::string& closing_message,
                    std::size_t message_capacity) {
-  if (!streams.input_is_stdin) std::fclose(streams.input);
+  if (!streams.input_is_stdin && streams.input != nullptr) std::fclose(streams.input);
   const bool written = std::fflush(streams.output) == 0 && !std::ferror(streams.output);
   const bool closed = std::fclose(streams.output) == 0;
   streams.output = nullptr;

@@ -32,9 +32,11 @@ struct Streams {
 // file is created. A named output is written beside itself and moved into
 // place when complete wherever the system allows (platform::open_output);
 // when standard output is that very file, in place. Messages naming a file
-// are cut to `message_capacity` - 1 characters. Raises Error.
+// are cut to `message_capacity` - 1 characters. Without `reads_input` no
+// input is opened (`input_name` is not looked at) and the output alone is.
+// Raises Error.
 Streams open_streams(const std::string& input_name, const std::string& output_name,
-                     std::size_t message_capacity);
+                     std::size_t message_capacity, bool reads_input = true);
 
 // Closes what `open_streams` opened, checking that the output was written
 // whole, moves a new output file into place (platform::replace_output), and

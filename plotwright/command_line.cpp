@@ -6,6 +6,7 @@
 
 #include "error.hpp"
 #include "formats.hpp"
+#include "function_plot.hpp"
 #include "messages.hpp"
 #include "number_format.hpp"
 #include "utf8.hpp"
@@ -76,6 +77,24 @@ constexpr common::OptionRow<PlotSettings> option_rows[] = {
     {"en", OptionKind::text, "en must be 'y' or 'no'",
      [](PlotSettings& s, const OptionValue& v) {
        if (v.text[0] == 'y') s.english_names = true;
+     }},
+    // A curve given by expressions (function_plot.hpp).
+    {"fx", OptionKind::text, "Wrong fx expression",
+     [](PlotSettings& s, const OptionValue& v) { s.function.fx = v.text; }},
+    {"xt", OptionKind::text, "Wrong xt expression",
+     [](PlotSettings& s, const OptionValue& v) { s.function.xt = v.text; }},
+    {"yt", OptionKind::text, "Wrong yt expression",
+     [](PlotSettings& s, const OptionValue& v) { s.function.yt = v.text; }},
+    {"r", OptionKind::text, "Wrong r expression",
+     [](PlotSettings& s, const OptionValue& v) { s.function.r = v.text; }},
+    {"tmin", OptionKind::text, "Wrong tmin expression",
+     [](PlotSettings& s, const OptionValue& v) { s.function.tmin = v.text; }},
+    {"tmax", OptionKind::text, "Wrong tmax expression",
+     [](PlotSettings& s, const OptionValue& v) { s.function.tmax = v.text; }},
+    {"tol", OptionKind::number, "Wrong tol value",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.function.tolerance = v.number;
+       require(positive(v.number), "tol value must be a positive value");
      }},
     {"if", OptionKind::text, "Wrong input file name",
      [](PlotSettings& s, const OptionValue& v) { s.input_name = v.text; }},
@@ -217,6 +236,7 @@ const common::Program<PlotSettings>& program() {
       .drop_extension = format_rows()[0].drop_extension,
       .drop_extension_for = drop_extension_for,
       .closing_message_for = closing_message_for,
+      .reads_input = [](const PlotSettings& s) { return !draws_function(s); },
   };
   return the_program;
 }

@@ -84,7 +84,7 @@ double default_text_height(double width, double height) {
 
 PlotPlan plan_plot(const PlotSettings& s, const PointSource& source) {
   PlotPlan plan;
-  plan.point_count = static_cast<std::int32_t>(source.count);
+  plan.point_count = static_cast<std::int32_t>(source.count - source.breaks);
   plan.fitted = fit_window(s, source.bounds);
   plan.width = s.width;
   plan.height = s.height;

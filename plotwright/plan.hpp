@@ -30,7 +30,7 @@ struct Extent {
 };
 
 struct PlotPlan {
-  std::int32_t point_count = 0;  // points read, also those not drawn
+  std::int32_t point_count = 0;  // points read, also those not drawn; a curve's vertices
   FittedWindow fitted;
   double width = 0.0;  // of the plot rectangle, in drawing units
   double height = 0.0;

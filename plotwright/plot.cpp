@@ -3,16 +3,21 @@
 #include "check.hpp"
 #include "error.hpp"
 #include "formats.hpp"
+#include "function_plot.hpp"
 #include "plan.hpp"
 #include "platform.hpp"
 #include "point_reader.hpp"
 
 namespace plotwright {
 
-std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
-  const PointTable table = read_points(in, {}, s.input_name);
-  const PlotPlan plan = plan_plot(s, table.points);
-  std::vector<std::string> warnings = table_warnings(table.end, table.points.count);
+namespace {
+
+// The plot of `source` with `settings` to `out`, the format's warnings put
+// behind `warnings`; `read_again` as write_format takes it.
+std::vector<std::string> plot_source(const PlotSettings& s, const PointSource& source,
+                                     std::vector<std::string> warnings, common::Output& out,
+                                     bool read_again) {
+  const PlotPlan plan = plan_plot(s, source);
   const FormatRow& format = output_format(s);
   if (format.warnings != nullptr) {
     const std::vector<std::string> more = format.warnings(plan);
@@ -22,8 +27,18 @@ std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, co
                {.now = platform::local_time_now(),
                 .english_names = s.english_names,
                 .output_name = s.output_name},
-               table.points.chunked.has_value());
+               read_again);
   return warnings;
+}
+
+}  // namespace
+
+std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
+  check_function_options(s);
+  if (draws_function(s)) return plot_source(s, function_source(s), {}, out, false);
+  const PointTable table = read_points(in, {}, s.input_name);
+  return plot_source(s, table.points, table_warnings(table.end, table.points.count), out,
+                     table.points.chunked.has_value());
 }
 
 void write_format(const FormatRow& format, common::Output& out, const PlotPlan& plan,

@@ -13,10 +13,8 @@
 // keeps the vertices of that one walk in a scratch file). A form that can be cut
 // into parts, each with the points before it (PointsBefore), is drawn part
 // by part on the threads (chunk_walk.hpp); the table read in chunks is one.
-// Points that are sampled rather than read (a function at evenly spaced x)
-// fit as another form: their count and bounds come from sampling, their
-// spans are made as they are handed over, and their parts and the points
-// before each are known without reading anything.
+// The vertices of a curve sampled from expressions are held, as a table's
+// points are, with one point that is not a number between two pieces.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +28,9 @@ namespace plotwright {
 
 struct PointSource {
   std::uint64_t count = 0;  // the points, also those not finite
+  // Of `count`, the points that only part the pieces of a sampled curve
+  // (function_plot.hpp): not numbers, and not counted as points read.
+  std::uint64_t breaks = 0;
   PlotWindow bounds;        // the smallest and largest finite x and y
   Points held;              // the points, unless `chunked` is read again for them
   std::optional<ChunkedTable> chunked;

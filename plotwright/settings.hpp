@@ -22,6 +22,18 @@ struct AxisSettings {
   std::optional<double> max;  // xmax= / ymax=: forced upper limit of the window
 };
 
+// A curve given by expressions in place of a table (function_plot.hpp): the
+// texts as given, read when the plot is planned; nullopt where not given.
+struct FunctionSettings {
+  std::optional<std::string> fx;    // fx=: y as a function of x
+  std::optional<std::string> xt;    // xt=: x as a function of t
+  std::optional<std::string> yt;    // yt=: y as a function of t
+  std::optional<std::string> r;     // r=: the radius as a function of the angle t
+  std::optional<std::string> tmin;  // tmin=: the first t, an expression of constants
+  std::optional<std::string> tmax;  // tmax=: the last t
+  std::optional<double> tolerance;  // tol=: in drawing units
+};
+
 // The file that a run writes: a row of formats.hpp.
 struct FormatRow;
 
@@ -37,6 +49,7 @@ struct PlotSettings {
   bool english_names = false;         // en=: the script asks for English command names
   AxisSettings x;
   AxisSettings y;
+  FunctionSettings function;
 };
 
 }  // namespace plotwright
