@@ -1,5 +1,5 @@
 // Expressions of one variable, as the function options give them (fx= of x;
-// xt=, yt= and r= of t; tmin= and tmax= of none), read into a short program
+// xt=, yt= and rho= of t; tmin= and tmax= of none), read into a short program
 // for a stack machine that is run once a sample.
 //
 // The grammar, loosest first: sums (+ -), products (* /), a sign (- +), and

@@ -42,27 +42,27 @@ bool widen_free_sides(const AxisSettings& axis, Range& bounds, const Range& wind
 
 bool draws_function(const PlotSettings& s) {
   const FunctionSettings& f = s.function;
-  return f.fx || f.xt || f.yt || f.r;
+  return f.fx || f.xt || f.yt || f.rho;
 }
 
 void check_function_options(const PlotSettings& s) {
   const FunctionSettings& f = s.function;
   if (!draws_function(s) && (f.tmin || f.tmax || f.tolerance)) {
-    throw common::Error("tmin=, tmax= and tol= go with a curve: fx=, xt= and yt=, or r=");
+    throw common::Error("tmin=, tmax= and tol= go with a curve: fx=, xt= and yt=, or rho=");
   }
 }
 
 CurveFunction read_curve_function(const PlotSettings& s) {
   const FunctionSettings& f = s.function;
-  const int curves = (f.fx ? 1 : 0) + (f.xt || f.yt ? 1 : 0) + (f.r ? 1 : 0);
-  if (curves > 1) throw common::Error("Give one curve: fx=, xt= and yt=, or r=");
+  const int curves = (f.fx ? 1 : 0) + (f.xt || f.yt ? 1 : 0) + (f.rho ? 1 : 0);
+  if (curves > 1) throw common::Error("Give one curve: fx=, xt= and yt=, or rho=");
   if (!s.input_name.empty()) {
-    throw common::Error("A curve of fx=, xt= and yt=, or r= is drawn without a table:\nleave out if=");
+    throw common::Error("A curve of fx=, xt= and yt=, or rho= is drawn without a table:\nleave out if=");
   }
   CurveFunction curve;
   if (f.fx) {
     if (f.tmin || f.tmax) {
-      throw common::Error("tmin= and tmax= go with xt= and yt=, or r=:\nfx= runs from xmin= to xmax=");
+      throw common::Error("tmin= and tmax= go with xt= and yt=, or rho=:\nfx= runs from xmin= to xmax=");
     }
     if (!s.x.min || !s.x.max) throw common::Error("fx= needs xmin= and xmax=");
     if (!(*s.x.min < *s.x.max)) {
@@ -76,9 +76,9 @@ CurveFunction read_curve_function(const PlotSettings& s) {
     curve.t_max = *s.x.max;
     return curve;
   }
-  if (f.r) {
+  if (f.rho) {
     curve.kind = CurveKind::polar;
-    curve.first = read_expression("r", *f.r, "t");
+    curve.first = read_expression("rho", *f.rho, "t");
   } else {
     if (!f.xt || !f.yt) throw common::Error("xt= and yt= go together");
     curve.kind = CurveKind::parametric;

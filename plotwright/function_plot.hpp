@@ -1,5 +1,5 @@
 // The plot of a curve given by expressions in place of a table: fx= (y as a
-// function of x over xmin= to xmax=), xt= with yt= (a parametric curve) or r=
+// function of x over xmin= to xmax=), xt= with yt= (a parametric curve) or rho=
 // (a polar one, the radius at the angle t), t running from tmin= to tmax=
 // (0 to 2*pi unless given).
 //
@@ -18,7 +18,7 @@
 
 namespace plotwright {
 
-// True when `settings` give a curve by expressions: fx=, xt=, yt= or r=.
+// True when `settings` give a curve by expressions: fx=, xt=, yt= or rho=.
 bool draws_function(const PlotSettings& settings);
 
 // Raises Error when `settings` give tmin=, tmax= or tol= without a curve of

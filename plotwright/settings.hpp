@@ -28,7 +28,7 @@ struct FunctionSettings {
   std::optional<std::string> fx;    // fx=: y as a function of x
   std::optional<std::string> xt;    // xt=: x as a function of t
   std::optional<std::string> yt;    // yt=: y as a function of t
-  std::optional<std::string> r;     // r=: the radius as a function of the angle t
+  std::optional<std::string> rho;   // rho=: the radius as a function of the angle t
   std::optional<std::string> tmin;  // tmin=: the first t, an expression of constants
   std::optional<std::string> tmax;  // tmax=: the last t
   std::optional<double> tolerance;  // tol=: in drawing units
