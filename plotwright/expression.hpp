@@ -81,8 +81,8 @@ Expression read_expression(std::string_view option, std::string_view text,
 std::string expression_fault_message(std::string_view option, std::string_view text,
                                      const ExpressionFault& fault);
 
-// Runs `expression` with values on a stack of its own, reused from call to
-// call: one evaluator for one thread.
+// Runs `expression`, which it borrows, with values on a stack of its own,
+// reused from call to call: one evaluator for one thread.
 class Evaluator {
  public:
   explicit Evaluator(const Expression& expression)

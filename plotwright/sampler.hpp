@@ -96,6 +96,7 @@ SampledCurve sample_curve(const CurveFunction& curve, const FittedWindow& fitted
                           double tolerance, const SampleLimits& limits = {});
 
 // The point of `curve` at `t`, in data units; not finite where undefined.
+// An evaluator borrows the expressions of the curve it is made from.
 struct CurvePoint {
   double x;
   double y;
