@@ -279,10 +279,15 @@ class DxfAndScript : public testing::TestWithParam<Case> {};
 TEST_P(DxfAndScript, DrawTheSameDrawing) {
   const Case& c = GetParam();
   Folder f;
-  e2e::write_file(f.path("in.txt"), c.table);
-  std::vector<std::string> script_args = {"if=in.txt", "of=plot.scr"};
+  // A curve given by expressions has no table.
+  const std::vector<std::string> input =
+      c.table.empty() ? std::vector<std::string>{} : std::vector<std::string>{"if=in.txt"};
+  if (!c.table.empty()) e2e::write_file(f.path("in.txt"), c.table);
+  std::vector<std::string> script_args = input;
+  script_args.push_back("of=plot.scr");
   script_args.insert(script_args.end(), c.args.begin(), c.args.end());
-  std::vector<std::string> dxf_args = {"if=in.txt", "of=plot.dxf"};
+  std::vector<std::string> dxf_args = input;
+  dxf_args.push_back("of=plot.dxf");
   dxf_args.insert(dxf_args.end(), c.args.begin(), c.args.end());
   const e2e::RunResult scr = run_in(f, script_args);
   ASSERT_EQ(scr.status, 0) << scr.err;
@@ -485,3 +490,14 @@ TEST(Dxf, IsWrittenForFmtOrTheEndingOfTheName) {
 }
 
 }  // namespace
+
+// Curves given by expressions, sampled to the drawing's tolerance: poles and
+// jumps break them, the window's edges end their pieces.
+INSTANTIATE_TEST_SUITE_P(
+    Functions, DxfAndScript,
+    testing::Values(
+        Case{"tan_with_poles", "", {"fx=tan(x)", "xmin=0", "xmax=10", "ymin=-5", "ymax=5", "dx=1"}, 2.5},
+        Case{"floor_with_jumps", "", {"fx=floor(x)", "xmin=0", "xmax=4.5", "da=n"}, 2.5},
+        Case{"polar_rose", "", {"rho=cos(4*t)", "tol=0.01", "pn=y", "dx=0.5", "dy=0.5"}, 2.5},
+        Case{"parametric_circle", "", {"xt=cos(t)", "yt=sin(t)", "w=50", "h=50"}, 2.5}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });

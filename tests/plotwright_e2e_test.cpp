@@ -519,6 +519,59 @@ TEST(Files, TheUnknownOptionMessageIsCut) {
   EXPECT_EQ(run_in(f, {arg}).err, error_text(("Unknown option " + arg).substr(0, 1023)));
 }
 
+// A curve given by expressions takes no table; what it refuses is refused
+// before the first byte, an expression shown with a caret at the fault.
+INSTANTIATE_TEST_SUITE_P(
+    Functions, Runs,
+    testing::Values(
+        Case{"expression_with_a_caret",
+             {"fx=2*sin(x", "xmin=0", "xmax=1"},
+             "",
+             "",
+             error_text("Wrong fx expression: missing `)`\n2*sin(x\n       ^"),
+             1},
+        Case{"unknown_function",
+             {"xt=sni(t)", "yt=t"},
+             "",
+             "",
+             error_text("Wrong xt expression: unknown function `sni`\nsni(t)\n^"),
+             1},
+        Case{"pole_without_a_y_window",
+             {"fx=tan(x)", "xmin=0", "xmax=3"},
+             "",
+             "",
+             error_text("The curve has a pole near x=1.5708:\ngive it a window with ymin= and "
+                        "ymax="),
+             1},
+        Case{"fx_without_its_range", {"fx=x", "xmax=3"}, "", "",
+             error_text("fx= needs xmin= and xmax="), 1},
+        Case{"tolerance_alone_asks_for_a_table", {"tol=0.1"}, "", "", error_text("No input file"),
+             1},
+        Case{"tolerance_with_a_table", {"if=in.txt", "tol=0.1"}, squares, "",
+             error_text("tmin=, tmax= and tol= go with a curve: fx=, xt= and yt=, or rho="), 1},
+        Case{"tolerance_of_zero", {"fx=x", "xmin=0", "xmax=1", "tol=0"}, "", "",
+             error_text("tol value must be a positive value"), 1},
+        Case{"tolerance_without_a_value", {"fx=x", "xmin=0", "xmax=1", "tol"}, "", "",
+             error_text("Wrong tol value"), 1}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// The header counts the vertices; the range of fx= is neither pulled to
+// zero nor snapped to ticks, the y range is fitted as a table's.
+TEST(Functions, TheHeaderCountsTheVerticesOfTheCurve) {
+  e2e::RunRequest request;
+  request.args = {"fx=x+5", "xmin=2", "xmax=10", "dx=3", "dy=4"};
+  const e2e::RunResult r = e2e::run_program(e2e::program_command("PLOTWRIGHT"), request);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  expect_reads_cleanly(r.out);
+  const script_preview::ScriptReading reading = script_preview::read_script(r.out);
+  std::size_t vertices = 0;
+  for (const script_preview::Polyline& p : reading.polylines) vertices += p.vertices.size();
+  EXPECT_NE(r.out.find("; n=" + std::to_string(vertices) + "\n"), std::string::npos);
+  EXPECT_NE(r.out.find("; Arg_min=2, Arg_max=10\n; Fun_min=0, Fun_max=16\n"), std::string::npos)
+      << r.out.substr(0, 400);
+}
+
 TEST(Faults, ReadErrorsAreErrors) {
   if (e2e::on_wine()) GTEST_SKIP() << "Windows opens no folder as a file: it reports it missing";
   Folder f;

@@ -47,10 +47,15 @@ class SvgAndScript : public testing::TestWithParam<Case> {};
 TEST_P(SvgAndScript, DrawTheSamePicture) {
   const Case& c = GetParam();
   Folder f;
-  e2e::write_file(f.path("in.txt"), c.table);
-  std::vector<std::string> script_args = {"if=in.txt", "of=plot.scr"};
+  // A curve given by expressions has no table.
+  const std::vector<std::string> input =
+      c.table.empty() ? std::vector<std::string>{} : std::vector<std::string>{"if=in.txt"};
+  if (!c.table.empty()) e2e::write_file(f.path("in.txt"), c.table);
+  std::vector<std::string> script_args = input;
+  script_args.push_back("of=plot.scr");
   script_args.insert(script_args.end(), c.args.begin(), c.args.end());
-  std::vector<std::string> svg_args = {"if=in.txt", "of=plot.svg"};
+  std::vector<std::string> svg_args = input;
+  svg_args.push_back("of=plot.svg");
   svg_args.insert(svg_args.end(), c.args.begin(), c.args.end());
   const e2e::RunResult scr = run_in(f, script_args);
   ASSERT_EQ(scr.status, 0) << scr.err;
@@ -241,3 +246,14 @@ TEST(Svg, AScratchFileThatFailsIsAWriteError) {
 }
 
 }  // namespace
+
+// Curves given by expressions, sampled to the drawing's tolerance: poles and
+// jumps break them, the window's edges end their pieces.
+INSTANTIATE_TEST_SUITE_P(
+    Functions, SvgAndScript,
+    testing::Values(
+        Case{"tan_with_poles", "", {"fx=tan(x)", "xmin=0", "xmax=10", "ymin=-5", "ymax=5", "dx=1"}},
+        Case{"floor_with_jumps", "", {"fx=floor(x)", "xmin=0", "xmax=4.5", "da=n"}},
+        Case{"polar_rose", "", {"rho=cos(4*t)", "tol=0.01", "pn=y", "dx=0.5", "dy=0.5"}},
+        Case{"parametric_circle", "", {"xt=cos(t)", "yt=sin(t)", "w=50", "h=50"}}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
