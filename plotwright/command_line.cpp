@@ -201,6 +201,13 @@ const std::string& help_text() {
       "             dxf and svg\n"
       " en        : en=y writes the script's commands and keywords by their English\n"
       "             names (_.line, _j), for AUTOCAD in any language. By default: en=n\n"
+      " fx        : A curve y of x in place of a table, from xmin to xmax, which it\n"
+      "             needs: fx=\"2*sin(x)\"; powers as ^ or **. See docs/functions.md\n"
+      " xt, yt    : A parametric curve x(t), y(t), t from tmin to tmax\n"
+      " rho       : A polar curve, the radius at the angle t, t from tmin to tmax\n"
+      " tmin, tmax: The range of t, expressions of constants. By default: 0 and 2*pi\n"
+      " tol       : How far a curve may stray from fx, xt and yt or rho, in drawing\n"
+      "             units. By default: a thousandth of the smaller of w and h\n"
       " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
       " --version : Prints the name and version and ends\n" +
       drop_help() +

@@ -99,7 +99,7 @@ double curve_tolerance(const PlotSettings& s) {
   return std::max(given, 1e-6);
 }
 
-PointSource function_source(const PlotSettings& s) {
+PointSource function_source(const PlotSettings& s, const SampleLimits& limits) {
   const CurveFunction curve = read_curve_function(s);
   const bool x_free = !(s.x.min && s.x.max);
   const bool y_free = !(s.y.min && s.y.max);
@@ -109,13 +109,13 @@ PointSource function_source(const PlotSettings& s) {
     const CurveBounds found =
         curve_bounds(curve, {!s.x.min, !s.x.max, !s.y.min, !s.y.max});
     if (found.pole) {
-      const char* limits = found.pole->axis == 'x' ? "xmin= and xmax=" : "ymin= and ymax=";
+      const char* window = found.pole->axis == 'x' ? "xmin= and xmax=" : "ymin= and ymax=";
       // Told to a millionth of the range: a pole at 0 is not found at 1e-17.
       const double unit = std::pow(10.0, std::floor(std::log10((curve.t_max - curve.t_min) * 1e-6)));
       throw common::Error(common::printed(
           "The curve has a pole near %s=%g:\ngive it a window with %s",
           curve.kind == CurveKind::graph ? "x" : "t", std::round(found.pole->t / unit) * unit + 0.0,
-          limits));
+          window));
     }
     if (!found.bounds) throw common::Error("The curve is not defined anywhere in its range");
     if (x_free) bounds.x = found.bounds->x;
@@ -124,7 +124,7 @@ PointSource function_source(const PlotSettings& s) {
   const double within = curve_tolerance(s);
   for (int round = 0;; ++round) {
     const FittedWindow fitted = fit_window(s, bounds);
-    SampledCurve sampled = sample_curve(curve, fitted, within);
+    SampledCurve sampled = sample_curve(curve, fitted, within, limits);
     if (round < refits && sampled.seen) {
       const bool wider_x =
           widen_free_sides(s.x, bounds.x, fitted.window.x, sampled.seen->x);

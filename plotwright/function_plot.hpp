@@ -39,7 +39,7 @@ double curve_tolerance(const PlotSettings& settings);
 // The sampled vertices of the curve of `settings` as a point source, held
 // in memory. Raises Error as read_curve_function does, for a pole along an
 // axis with no forced window, a curve with no point in the window, and as
-// sample_curve does.
-PointSource function_source(const PlotSettings& settings);
+// sample_curve does within `limits`.
+PointSource function_source(const PlotSettings& settings, const SampleLimits& limits = {});
 
 }  // namespace plotwright

@@ -579,7 +579,9 @@ std::vector<std::string> section(const std::string& page, const std::string& tit
 // The options of a page's program that its usage text, kept as it always
 // was, does not list; the synopsis lists them after the others.
 std::vector<std::string> options_beyond_usage(const std::string& page) {
-  if (page == "docs/plotwright.1") return {"fmt", "th", "en"};
+  if (page == "docs/plotwright.1") {
+    return {"fmt", "th", "en", "fx", "xt", "yt", "rho", "tmin", "tmax", "tol"};
+  }
   return {};
 }
 
