@@ -298,6 +298,20 @@ class Sampler {
     return middle >= 0.25 * whole && middle <= 0.75 * whole;
   }
 
+  // A cell whose curve is smooth at its own size: the quarter points stray
+  // from the chords of the halves by about a quarter of what the points
+  // stray from the whole chord, as a smooth curve does; a curve that bends
+  // between the points strays more, and is halved.
+  bool resolved(const Sample& a, const Sample& q1, const Sample& m, const Sample& q3,
+                const Sample& b) const {
+    const double whole = std::max({distance_to_segment(q1.d, a.d, b.d),
+                                   distance_to_segment(m.d, a.d, b.d),
+                                   distance_to_segment(q3.d, a.d, b.d)});
+    const double halves =
+        std::max(distance_to_segment(q1.d, a.d, m.d), distance_to_segment(q3.d, m.d, b.d));
+    return halves <= 0.5 * whole + tolerance_ / 16;
+  }
+
   bool crosses(const Sample& a, const Sample& b) const {
     return meets_rectangle(a.d, b.d, width_, height_);
   }
@@ -319,7 +333,7 @@ class Sampler {
                          [w](const Sample* s) { return s->where == w; });
     };
     if (all(Where::inside) && near_chord(q1, a, b) && near_chord(m, a, b) &&
-        near_chord(q3, a, b) && even(a, q1, q3, b)) {
+        near_chord(q3, a, b) && even(a, q1, q3, b) && resolved(a, q1, m, q3, b)) {
       put(b);
       return;
     }

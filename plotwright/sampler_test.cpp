@@ -173,6 +173,13 @@ TEST(Sampler, EveryPointOfTheCurveInTheWindowLiesWithinTheToleranceOfThePolyline
       {"abs with a kink", graph("abs(x-0.3)", -1, 1), 1},
       {"floor with jumps", graph("floor(x)", 0, 5.5), 6},
       {"a fast sine, a fine tolerance", with_tolerance(graph("sin(50*x)", 0, 10), 0.01), 1},
+      {"a sum of a dozen sines",
+       graph("sin(x) + sin(2*x)/2 + sin(3*x)/3 + sin(4*x)/4 + sin(5*x)/5 + sin(6*x)/6 + "
+             "sin(7*x)/7 + sin(8*x)/8 + sin(9*x)/9 + sin(10*x)/10 + sin(11*x)/11 + sin(12*x)/12",
+             0, 100),
+       1},
+      {"a chirp", graph("sin(x^2)", 0, 10), 1},
+      {"a narrow peak", graph("1/(1 + 400*(x-1)^2)", -3, 3), 1},
       {"a parametric circle", parametric("cos(t)", "sin(t)"), 1},
       {"a polar rose", polar("cos(4*t)"), 1},
   };
