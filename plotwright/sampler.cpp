@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "drawing.hpp"
@@ -266,9 +267,8 @@ class Sampler {
 
   void put(const Sample& s) {
     if (out_.vertices == limits_.vertices) {
-      throw common::Error(common::printed(
-          "The curve needs more than %llu vertices at tol=%g:\ngive a larger tol=",
-          static_cast<unsigned long long>(limits_.vertices), tolerance_));
+      throw common::Error("The curve needs more than " + std::to_string(limits_.vertices) +
+                          common::printed(" vertices at tol=%g:\ngive a larger tol=", tolerance_));
     }
     append(out_.points, s.p.x, s.p.y);
     ++out_.vertices;
