@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,7 +44,6 @@ class Drawn {
  public:
   Drawn(const PointSource& source, const FittedWindow& fitted, double tolerance)
       : cell_(std::fmax(tolerance, 200.0 / 2000)) {
-    std::optional<drawing::Point> last;
     std::vector<drawing::Point> piece;
     const auto end_piece = [&] {
       if (piece.size() == 1) add({piece[0], piece[0]});
