@@ -354,6 +354,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const common::Error&) {
     return 0;  // the option scan has a harness of its own
   }
+  // A curve given by expressions, and its options, have a harness of their
+  // own (expression_fuzz); this one follows the run of a table.
+  const plotwright::FunctionSettings& f = s.function;
+  if (f.fx || f.xt || f.yt || f.rho || f.tmin || f.tmax || f.tolerance) return -1;
 
   // The window as the run will form it, and its errors, from the pieces.
   std::optional<std::string> refusal;
