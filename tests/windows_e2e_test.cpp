@@ -298,6 +298,31 @@ TEST_F(OnWine, StandardOutputMayNotBeTheInput) {
   }
 }
 
+// An expression typed at cmd's prompt: `**` is a power that cmd leaves alone,
+// an unquoted `^` is cmd's escape and never reaches the program, a quoted one
+// does; `*` and parentheses need no quotes.
+TEST_F(OnWine, ExpressionsPassThroughCmd) {
+  const std::vector<std::string> command = e2e::program_command("PLOTWRIGHT");
+  e2e::write_file(path("program.exe"), e2e::read_file(command.back()));
+  const struct {
+    const char* line;
+    const char* shown;  // in the script's header, or in the error line
+  } cases[] = {
+      {"program.exe fx=x**2*(1+0) xmin=0 xmax=2", "; Fun_min=0, Fun_max=4"},
+      {"program.exe \"fx=x^2\" xmin=0 xmax=2", "; Fun_min=0, Fun_max=4"},
+      {"program.exe fx=x^2 xmin=0 xmax=2", "error: Wrong fx expression: unknown name `x2`"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    e2e::RunRequest request;
+    request.args = {"cmd", "/c", c.line};
+    request.cwd = dir;
+    request.env = {"PLOTWRIGHT_NO_WAIT=1"};
+    const e2e::RunResult r = e2e::run_program({command.front()}, request);
+    EXPECT_NE((r.out + r.err).find(c.shown), std::string::npos) << r.out.substr(0, 300) << r.err;
+  }
+}
+
 // Without a console the error exit has no key to wait for: the run ends at
 // once with status 1 instead of being killed as a stalled run (status 124).
 TEST_F(OnWine, AnErrorWithoutAConsoleDoesNotWait) {
