@@ -11,9 +11,10 @@ namespace plotwright {
 
 namespace {
 
-// Deeper nesting than this is refused, so that reading never runs out of
+// Deeper nesting than this (a level for each step of the grammar, five for a
+// pair of parentheses) is refused, so that reading never runs out of
 // stack, whatever the text.
-constexpr int deepest = 200;
+constexpr int deepest = 1000;
 
 struct FunctionEntry {
   std::string_view name;
