@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -221,6 +222,49 @@ TEST(Sampler, EveryVertexIsAPointOfTheCurve) {
     }
   });
   EXPECT_EQ(vertices, source.count - source.breaks);
+}
+
+// The ends of the pieces, in drawing units: where the curve leaves the
+// window or stops being defined, the vertex stands on the edge.
+std::vector<drawing::Point> piece_ends(const PlotSettings& s) {
+  const PointSource source = function_source(s);
+  const FittedWindow fitted = fit_window(s, source.bounds);
+  std::vector<drawing::Point> ends;
+  std::optional<drawing::Point> last;
+  visit_source(source, [&](PointSpan span) {
+    for (std::size_t i = 0; i < span.count; ++i) {
+      if (std::isnan(span.x[i])) {
+        ends.push_back(*last);
+        last.reset();
+        continue;
+      }
+      const drawing::Point p = drawing_point(span.x[i], span.y[i], fitted.window, fitted.scale);
+      if (!last) ends.push_back(p);
+      last = p;
+    }
+  });
+  ends.push_back(*last);
+  return ends;
+}
+
+TEST(Sampler, APieceThatLeavesTheWindowEndsOnItsEdge) {
+  // tan: from (0, 50) up to the top, then from the bottom to the top twice,
+  // then from the bottom to x = 10.
+  const std::vector<drawing::Point> tan_ends =
+      piece_ends(with_y(graph("tan(x)", 0, 10), -5, 5));
+  ASSERT_EQ(tan_ends.size(), 8u);
+  for (std::size_t i = 1; i + 1 < tan_ends.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(tan_ends[i].y, i % 2 == 1 ? 100.0 : 0.0, 1e-6);
+  }
+  EXPECT_EQ(tan_ends.front().x, 0.0);
+  EXPECT_DOUBLE_EQ(tan_ends.back().x, 150.0);
+  // sqrt(1-x^2) from -1.5 to 1.5 is defined from -1 to 1 only.
+  const std::vector<drawing::Point> root_ends = piece_ends(graph("sqrt(1-x^2)", -1.5, 1.5));
+  ASSERT_EQ(root_ends.size(), 2u);
+  for (const drawing::Point& p : root_ends) EXPECT_NEAR(p.y, 0.0, 1e-5);
+  EXPECT_NEAR(root_ends[0].x, 25.0, 1e-6);
+  EXPECT_NEAR(root_ends[1].x, 125.0, 1e-6);
 }
 
 TEST(Sampler, TheToleranceIsAThousandthOfTheSmallerSideAndNeverBelowTheFloor) {
