@@ -298,9 +298,9 @@ TEST_F(OnWine, StandardOutputMayNotBeTheInput) {
   }
 }
 
-// An expression typed at cmd's prompt: `**` is a power that cmd leaves alone,
-// an unquoted `^` is cmd's escape and never reaches the program, a quoted one
-// does; `*` and parentheses need no quotes.
+// An expression in a line of a batch file, as cmd reads it: `**` is a power
+// that cmd leaves alone, an unquoted `^` is cmd's escape and never reaches
+// the program, a quoted one does; `*` and parentheses need no quotes.
 TEST_F(OnWine, ExpressionsPassThroughCmd) {
   const std::vector<std::string> command = e2e::program_command("PLOTWRIGHT");
   e2e::write_file(path("program.exe"), e2e::read_file(command.back()));
@@ -314,8 +314,9 @@ TEST_F(OnWine, ExpressionsPassThroughCmd) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
+    e2e::write_file(path("run.bat"), std::string("@") + c.line + "\r\n");
     e2e::RunRequest request;
-    request.args = {"cmd", "/c", c.line};
+    request.args = {"cmd", "/c", "run.bat"};
     request.cwd = dir;
     request.env = {"PLOTWRIGHT_NO_WAIT=1"};
     const e2e::RunResult r = e2e::run_program({command.front()}, request);
