@@ -48,3 +48,14 @@ void write_warnings(const char* name, const char* version, const std::vector<std
 }
 
 }  // namespace common
+
+namespace common {
+
+void write_remarks(const char* name, const char* version, const Remarks& remarks) {
+  for (const std::string& note : remarks.notes) {
+    std::fprintf(stderr, "%s %s note: %s\n", name, version, note.c_str());
+  }
+  write_warnings(name, version, remarks.warnings);
+}
+
+}  // namespace common

@@ -49,6 +49,17 @@ void write_report(const char* name, const char* version, const Report& report);
 // Each of `warnings` as a line "NAME VERSION warning: ..." on standard error.
 void write_warnings(const char* name, const char* version, const std::vector<std::string>& warnings);
 
+// What a work tells on standard error besides its errors: what it chose for
+// the user (notes), and what the user should look at (warnings).
+struct Remarks {
+  std::vector<std::string> notes;
+  std::vector<std::string> warnings;
+};
+
+// Each note of `remarks` as a line "NAME VERSION note: ...", then each
+// warning as write_warnings writes it, on standard error.
+void write_remarks(const char* name, const char* version, const Remarks& remarks);
+
 // What the key wait shows on the console: the error line of `message` once
 // more, for it may have scrolled away behind the usage text, and what the
 // program waits for.
@@ -141,6 +152,9 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
       using Result = decltype(work(static_cast<const Settings&>(settings), in, out));
       if constexpr (std::is_void_v<Result>) {
         work(static_cast<const Settings&>(settings), in, out);
+      } else if constexpr (std::is_same_v<Result, Remarks>) {
+        write_remarks(program.name, program.version,
+                      work(static_cast<const Settings&>(settings), in, out));
       } else if constexpr (std::is_same_v<Result, Report>) {
         write_report(program.name, program.version,
                      work(static_cast<const Settings&>(settings), in, out));

@@ -14,7 +14,7 @@ double text_offset(double dimension) { return 1.5 * dimension * 0.02; }
 
 // The pieces of an axis whose place and size `axis` already holds.
 AxisPlan with_pieces(AxisPlan axis, const AxisSettings& settings, bool numbers,
-                     double text_height) {
+                     double text_height, const AxisTicks& ticks) {
   axis.line = {drawing::Layer::axes, at(axis, 0, axis.crossing),
                at(axis, axis.length, axis.crossing)};
   if (!settings.name.empty()) {
@@ -23,7 +23,11 @@ AxisPlan with_pieces(AxisPlan axis, const AxisSettings& settings, bool numbers,
         axis.vertical ? drawing::Justification::bc : drawing::Justification::ml, settings.name,
         text_height};
   }
-  if (settings.step > 0) axis.ticks = tick_run(settings, axis.window, numbers);
+  if (ticks.step > 0) {
+    axis.ticks = tick_run(settings, axis.window, numbers, ticks.step);
+    axis.ticks->snap_below = ticks.snap_below;
+  }
+  axis.form = ticks.form;
   axis.numbers = numbers;
   axis.mark_end = axis.crossing - tick_length(axis.across);
   axis.number_at = axis.crossing - text_offset(axis.across);
@@ -46,6 +50,16 @@ AxisOrigin place_axes(const PlotWindow& w, const PlotScale& scale) {
 
 AxisPlan x_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOrigin& origin,
                 double text_height) {
+  return x_axis(s, fitted, origin, text_height, ticks_of_step(s.x.step));
+}
+
+AxisPlan y_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOrigin& origin,
+                double text_height) {
+  return y_axis(s, fitted, origin, text_height, ticks_of_step(s.y.step));
+}
+
+AxisPlan x_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOrigin& origin,
+                double text_height, const AxisTicks& ticks) {
   AxisPlan axis;
   axis.vertical = false;
   axis.length = s.width;
@@ -53,11 +67,11 @@ AxisPlan x_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOri
   axis.crossing = origin.y;
   axis.window = fitted.window.x;
   axis.scale = fitted.scale.x;
-  return with_pieces(axis, s.x, s.print_numbers, text_height);
+  return with_pieces(axis, s.x, s.print_numbers, text_height, ticks);
 }
 
 AxisPlan y_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOrigin& origin,
-                double text_height) {
+                double text_height, const AxisTicks& ticks) {
   AxisPlan axis;
   axis.vertical = true;
   axis.length = s.height;
@@ -65,13 +79,13 @@ AxisPlan y_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOri
   axis.crossing = origin.x;
   axis.window = fitted.window.y;
   axis.scale = fitted.scale.y;
-  return with_pieces(axis, s.y, s.print_numbers, text_height);
+  return with_pieces(axis, s.y, s.print_numbers, text_height, ticks);
 }
 
 bool axis_drawable(const AxisPlan& axis, const AxisSettings& settings, bool numbers) {
   // An offset that only a name or a tick number would use does not count
   // without them.
-  const bool ticks = settings.step > 0;
+  const bool ticks = axis.ticks.has_value() || axis.log.has_value();
   const struct {
     bool written;
     double position;

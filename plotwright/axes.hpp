@@ -9,13 +9,19 @@
 // draw_ticks runs their loop again for each writer, from the run planned once.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "drawing.hpp"
+#include "log_axis.hpp"
 #include "number_format.hpp"
 #include "plot_window.hpp"
 #include "tick_loop.hpp"
+#include "tick_numbers.hpp"
 
 namespace plotwright {
 
@@ -46,7 +52,27 @@ struct AxisPlan {
   double mark_end = 0.0;              // across: where the tick marks end
   double number_at = 0.0;             // across: where the tick numbers stand
   double text_height = 0.0;           // of the tick numbers
+  NumberForm form;                    // of the tick numbers
+  // The ticks, counted from 0, whose numbers are left out: they would
+  // collide whatever the step (auto_steps.hpp). In order.
+  std::vector<std::uint64_t> numbers_left_out;
+  std::optional<LogTicks> log;  // a logarithmic axis: its window is in powers of ten
 };
+
+// How the plan settles the ticks of an axis beyond its settings: the step
+// (0: none), the form of its numbers and how close to zero a value snaps.
+struct AxisTicks {
+  double step = 0.0;
+  NumberForm form;
+  double snap_below = tolerance;
+};
+
+// The ticks of a given `step`: numbers as "%g", snapped by `tolerance`.
+inline AxisTicks ticks_of_step(double step) {
+  AxisTicks t;
+  t.step = step;
+  return t;
+}
 
 // The x and the y axis of `settings` over the `fitted` window, with texts
 // `text_height` high. The name texts borrow `settings`' names.
@@ -54,6 +80,13 @@ AxisPlan x_axis(const PlotSettings& settings, const FittedWindow& fitted,
                 const AxisOrigin& origin, double text_height = 0.0);
 AxisPlan y_axis(const PlotSettings& settings, const FittedWindow& fitted,
                 const AxisOrigin& origin, double text_height = 0.0);
+
+// The same with the ticks that the plan settled, `x_ticks` or `y_ticks`, in
+// place of the step of the settings.
+AxisPlan x_axis(const PlotSettings& settings, const FittedWindow& fitted,
+                const AxisOrigin& origin, double text_height, const AxisTicks& x_ticks);
+AxisPlan y_axis(const PlotSettings& settings, const FittedWindow& fitted,
+                const AxisOrigin& origin, double text_height, const AxisTicks& y_ticks);
 
 // True when every position that the drawing will hold for `axis`, with the
 // name and ticks of `settings`, is a finite number.
@@ -75,20 +108,65 @@ inline drawing::Point at(const AxisPlan& axis, double along, double across) {
 // numbers, to `sink.line` and `sink.text`, in the order of the values. The
 // ticks must end (ticks_end).
 template <class Sink>
+void draw_log_ticks(const AxisPlan& axis, Sink& sink);
+
+template <class Sink>
 void draw_ticks(const AxisPlan& axis, Sink& sink) {
+  if (axis.log) {
+    draw_log_ticks(axis, sink);
+    return;
+  }
   if (!axis.ticks) return;
   const TickRun& run = *axis.ticks;
   const double low = axis.window.min;
-  for (double t = run.first; t < run.bound; t = t + run.step) {
+  std::uint64_t index = 0;
+  auto left_out = axis.numbers_left_out.begin();
+  for (double t = run.first; t < run.bound; t = t + run.step, ++index) {
     const double along = (t - low) * axis.scale;
     sink.line(drawing::Line{drawing::Layer::ticks, at(axis, along, axis.crossing),
                             at(axis, along, axis.mark_end)});
     if (axis.numbers) {
       // The running value itself is snapped: the ticks after it go on from 0.
-      snap_to_zero(t);
+      if (std::fabs(t) < run.snap_below) t = 0.0;
+      if (left_out != axis.numbers_left_out.end() && *left_out == index) {
+        ++left_out;
+        continue;
+      }
       char text[common::number_text_room];
-      char* end = common::put_general6(text, t);
+      char* end = put_tick_number(text, t, axis.form);
       sink.text(drawing::Text{drawing::Layer::tick_numbers, at(axis, (t - low) * axis.scale, axis.number_at),
+                              drawing::Justification::tr,
+                              std::string_view(text, static_cast<std::size_t>(end - text)),
+                              axis.text_height});
+    }
+  }
+}
+
+// The ticks of a logarithmic axis, decade by decade, and their numbers.
+template <class Sink>
+void draw_log_ticks(const AxisPlan& axis, Sink& sink) {
+  const LogTicks& log = *axis.log;
+  const double low = axis.window.min;
+  // Powers of ten are whole in the window but for rounding of the logarithm.
+  const double slack = 1e-9 * std::max(1.0, axis.window.max - axis.window.min);
+  const int first = static_cast<int>(std::floor(axis.window.min + slack));
+  const int last = static_cast<int>(std::floor(axis.window.max + slack));
+  for (int decade = first; decade <= last; ++decade) {
+    if (log.per_decade == 1 && (decade - first) % log.decade_every != 0) continue;
+    for (int i = 0; i < log.per_decade; ++i) {
+      const int multiplier = decade_multiplier(log.per_decade, i);
+      const double value = log_tick_value(multiplier, decade);
+      const double place = multiplier == 1 ? decade : std::log10(value);
+      if (place < axis.window.min - slack || place > axis.window.max + slack) continue;
+      const double along = (place - low) * axis.scale;
+      sink.line(drawing::Line{drawing::Layer::ticks, at(axis, along, axis.crossing),
+                              at(axis, along, axis.mark_end)});
+      const bool numbered = log.number_every_tick ||
+                            (multiplier == 1 && (decade - first) % log.number_every == 0);
+      if (!axis.numbers || !numbered) continue;
+      char text[common::number_text_room];
+      char* end = put_tick_number(text, value, axis.form);
+      sink.text(drawing::Text{drawing::Layer::tick_numbers, at(axis, along, axis.number_at),
                               drawing::Justification::tr,
                               std::string_view(text, static_cast<std::size_t>(end - text)),
                               axis.text_height});

@@ -37,7 +37,8 @@ concept ChunkSink = requires(const Sink& sink, common::Output& out, const CurveS
 template <class Sink>
 void draw_curve(const CurvePlan& curve, Sink& sink) {
   if constexpr (ChunkSink<Sink>) {
-    if (curve.source->chunked) {
+    // A curve on a logarithmic axis is walked on one thread.
+    if (curve.source->chunked && !curve.log_x && !curve.log_y) {
       const DrawChunk draw = [&curve, &sink](const PointsBefore& before, bool piece_earlier,
                                              const ChunkPoints& points, common::Output& out,
                                              bool last) {

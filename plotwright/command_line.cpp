@@ -52,6 +52,18 @@ void force_limit(std::optional<double>& limit, double v, const char* message) {
   require(std::isfinite(v), message);
 }
 
+// The axes that a value of auto= or log= names: "x", "y", "xy" or "yx".
+struct AxisLetters {
+  bool x = false;
+  bool y = false;
+};
+
+AxisLetters axis_letters(const char* text, const char* message) {
+  const std::string_view value(text);
+  require(value == "x" || value == "y" || value == "xy" || value == "yx", message);
+  return {value.find('x') != std::string_view::npos, value.find('y') != std::string_view::npos};
+}
+
 // The name of a format's row, in any case.
 const FormatRow* format_of_name(const char* text) {
   const FormatRow* row = format_named(text);
@@ -96,6 +108,25 @@ constexpr common::OptionRow<PlotSettings> option_rows[] = {
        s.function.tolerance = v.number;
        require(positive(v.number), "tol value must be a positive value");
      }},
+    // Texts, read by their letters: their values meet no other row.
+    {"auto", OptionKind::text, "auto must be x, y or xy",
+     [](PlotSettings& s, const OptionValue& v) {
+       const AxisLetters a = axis_letters(v.text, "auto must be x, y or xy");
+       s.x.auto_step = s.x.auto_step || a.x;
+       s.y.auto_step = s.y.auto_step || a.y;
+     }},
+    {"log", OptionKind::text, "log must be x, y or xy",
+     [](PlotSettings& s, const OptionValue& v) {
+       const AxisLetters a = axis_letters(v.text, "log must be x, y or xy");
+       s.x.log = s.x.log || a.x;
+       s.y.log = s.y.log || a.y;
+     }},
+    {"dm", OptionKind::text, "dm must be '.' or ','",
+     [](PlotSettings& s, const OptionValue& v) {
+       const std::string_view mark(v.text);
+       require(mark == "." || mark == ",", "dm must be '.' or ','");
+       s.decimal_mark = mark[0];
+     }},
     {"if", OptionKind::text, "Wrong input file name",
      [](PlotSettings& s, const OptionValue& v) { s.input_name = v.text; }},
     {"of", OptionKind::text, "Wrong output file name",
@@ -118,11 +149,13 @@ constexpr common::OptionRow<PlotSettings> option_rows[] = {
     {"dx", OptionKind::number, "Wrong dx value",
      [](PlotSettings& s, const OptionValue& v) {
        s.x.step = v.number;
+       s.x.step_given = true;
        require(non_negative(v.number), "dx value must be a non negative value");
      }},
     {"dy", OptionKind::number, "Wrong dy value",
      [](PlotSettings& s, const OptionValue& v) {
        s.y.step = v.number;
+       s.y.step_given = true;
        require(non_negative(v.number), "dy value must be a non negative value");
      }},
     {"pn", OptionKind::flag, "pn must be 'y' or 'no'",
@@ -208,6 +241,11 @@ const std::string& help_text() {
       " tmin, tmax: The range of t, expressions of constants. By default: 0 and 2*pi\n"
       " tol       : How far a curve may stray from fx, xt and yt or rho, in drawing\n"
       "             units. By default: a thousandth of the smaller of w and h\n"
+      " auto      : auto=x, auto=y or auto=xy chooses the tick steps of those axes\n"
+      "             for the reader; a step given with dx= or dy= wins on its axis\n"
+      " log       : log=x, log=y or log=xy draws those axes logarithmic, with ticks\n"
+      "             at the decades; points at or below zero on them are left out\n"
+      " dm        : Decimal mark of the tick numbers, dm=. or dm=,. By default: dm=.\n"
       " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
       " --version : Prints the name and version and ends\n" +
       drop_help() +

@@ -14,6 +14,7 @@
 
 #include "check.hpp"
 #include "drawing.hpp"
+#include "log_axis.hpp"
 #include "plot_window.hpp"
 #include "points.hpp"
 
@@ -25,8 +26,10 @@ struct PointSource;  // point_source.hpp
 // with `scale`. A writer walks it with draw_curve (chunk_walk.hpp).
 struct CurvePlan {
   const PointSource* source = nullptr;
-  PlotWindow window;
+  PlotWindow window;  // in powers of ten along a logarithmic axis
   PlotScale scale;
+  bool log_x = false;  // x is drawn logarithmic: a point's x is log_place(x)
+  bool log_y = false;
 };
 
 // How the curve ends: whether a piece was drawn, and how many points of the
@@ -105,8 +108,11 @@ class CurveWalk {
 
   void add(PointSpan span) {
     for (std::size_t i = 0; i < span.count; ++i) {
-      const double x = span.x[i];
-      const double y = span.y[i];
+      double x = span.x[i];
+      double y = span.y[i];
+      // On a logarithmic axis a value at or below zero is no number.
+      if (curve_.log_x) x = log_place(x);
+      if (curve_.log_y) y = log_place(y);
       if (inside(x, y, curve_.window)) {
         if (!in_piece_) {
           sink_.piece_begin();

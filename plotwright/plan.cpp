@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "auto_steps.hpp"
 #include "error.hpp"
+#include "log_axis.hpp"
 #include "point_source.hpp"
 #include "settings.hpp"
 
@@ -76,6 +78,36 @@ Extent extent_of(const PlotPlan& plan) {
   return e;
 }
 
+// The bounds of the points of `source` that a logarithmic axis of `s` can
+// show (positive values there), and how many points it leaves out.
+struct LogBounds {
+  PlotWindow bounds;
+  std::uint64_t left_out = 0;
+};
+
+LogBounds log_bounds(const PlotSettings& s, const PointSource& source) {
+  std::optional<PlotWindow> bounds;
+  LogBounds b;
+  visit_source(source, [&](PointSpan span) {
+    for (std::size_t i = 0; i < span.count; ++i) {
+      const double x = span.x[i];
+      const double y = span.y[i];
+      if (!std::isfinite(x) || !std::isfinite(y)) continue;
+      if ((s.x.log && !(x > 0)) || (s.y.log && !(y > 0))) {
+        ++b.left_out;
+        continue;
+      }
+      widen_bounds(bounds, x, y);
+    }
+  });
+  if (!bounds) {
+    throw common::Error(
+        "Input file has no point with positive values for the logarithmic axis");
+  }
+  b.bounds = *bounds;
+  return b;
+}
+
 }  // namespace
 
 double default_text_height(double width, double height) {
@@ -85,16 +117,48 @@ double default_text_height(double width, double height) {
 PlotPlan plan_plot(const PlotSettings& s, const PointSource& source) {
   PlotPlan plan;
   plan.point_count = static_cast<std::int32_t>(source.count - source.breaks);
-  plan.fitted = fit_window(s, source.bounds);
   plan.width = s.width;
   plan.height = s.height;
   plan.text_height_given = s.text_height.has_value();
   plan.text_height = s.text_height.value_or(default_text_height(s.width, s.height));
   plan.axes = s.draw_axes;
-  const AxisOrigin origin = place_axes(plan.fitted.window, plan.fitted.scale);
-  plan.x = x_axis(s, plan.fitted, origin, plan.text_height);
-  plan.y = y_axis(s, plan.fitted, origin, plan.text_height);
-  plan.curves = {{&source, plan.fitted.window, plan.fitted.scale}};
+  if (!s.x.auto_step && !s.y.auto_step && !s.x.log && !s.y.log && s.decimal_mark == '.') {
+    plan.fitted = fit_window(s, source.bounds);
+    const AxisOrigin origin = place_axes(plan.fitted.window, plan.fitted.scale);
+    plan.x = x_axis(s, plan.fitted, origin, plan.text_height);
+    plan.y = y_axis(s, plan.fitted, origin, plan.text_height);
+    plan.curves = {{&source, plan.fitted.window, plan.fitted.scale}};
+    if (s.draw_axes) {
+      // Given steps that do not read are told, the plot stays as asked.
+      plan.warnings = choose_ticks(s, source.bounds, plan.text_height).warnings;
+    }
+  } else {
+    // Automatic steps, logarithmic axes or another decimal mark.
+    PlotWindow bounds = source.bounds;
+    std::uint64_t left_out = 0;
+    if (s.x.log || s.y.log) {
+      const LogBounds b = log_bounds(s, source);
+      bounds = b.bounds;
+      left_out = b.left_out;
+    }
+    ChosenTicks chosen = choose_ticks(s, bounds, plan.text_height);
+    const PlannedAxes axes = plan_axes(s, bounds, plan.text_height, chosen.x, chosen.y);
+    plan.fitted = axes.shown;
+    plan.x = axes.x;
+    plan.y = axes.y;
+    plan.x.numbers_left_out = chosen.x_left_out;
+    plan.y.numbers_left_out = chosen.y_left_out;
+    CurvePlan curve{&source, axes.drawn.window, axes.drawn.scale};
+    curve.log_x = s.x.log;
+    curve.log_y = s.y.log;
+    plan.curves = {curve};
+    plan.notes = std::move(chosen.notes);
+    plan.warnings = std::move(chosen.warnings);
+    if (left_out > 0) {
+      plan.notes.push_back(std::to_string(left_out) + (left_out == 1 ? " point" : " points") +
+                           " at or below zero on a logarithmic axis left out of the curve");
+    }
+  }
   if (plan.axes) {
     const AxisCheck axes[] = {{plan.x, s.x, "dx value is too small for the plot window"},
                               {plan.y, s.y, "dy value is too small for the plot window"}};

@@ -41,6 +41,8 @@ struct PlotPlan {
   AxisPlan y;
   std::vector<CurvePlan> curves;  // in the order they are drawn (today one)
   Extent extent;
+  std::vector<std::string> notes;     // for standard error: the steps chosen
+  std::vector<std::string> warnings;  // for standard error: steps that do not read
 };
 
 // What a writer takes of the run besides the plan.

@@ -12,12 +12,13 @@ namespace plotwright {
 
 namespace {
 
-// The plot of `source` with `settings` to `out`, the format's warnings put
-// behind `warnings`; `read_again` as write_format takes it.
-std::vector<std::string> plot_source(const PlotSettings& s, const PointSource& source,
-                                     std::vector<std::string> warnings, common::Output& out,
-                                     bool read_again) {
+// The plot of `source` with `settings` to `out`, the plan's and the format's
+// warnings put behind `warnings`; `read_again` as write_format takes it.
+common::Remarks plot_source(const PlotSettings& s, const PointSource& source,
+                            std::vector<std::string> warnings, common::Output& out,
+                            bool read_again) {
   const PlotPlan plan = plan_plot(s, source);
+  warnings.insert(warnings.end(), plan.warnings.begin(), plan.warnings.end());
   const FormatRow& format = output_format(s);
   if (format.warnings != nullptr) {
     const std::vector<std::string> more = format.warnings(plan);
@@ -28,12 +29,12 @@ std::vector<std::string> plot_source(const PlotSettings& s, const PointSource& s
                 .english_names = s.english_names,
                 .output_name = s.output_name},
                read_again);
-  return warnings;
+  return {.notes = plan.notes, .warnings = warnings};
 }
 
 }  // namespace
 
-std::vector<std::string> write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
+common::Remarks write_plot(const PlotSettings& s, common::Input& in, common::Output& out) {
   check_function_options(s);
   if (draws_function(s)) return plot_source(s, function_source(s), {}, out, false);
   const PointTable table = read_points(in, {}, s.input_name);

@@ -23,7 +23,13 @@ bool drawable(Range r, double scale) {
 
 }  // namespace
 
-Range fit_axis(const AxisSettings& axis, Range r) {
+Range fit_axis(const AxisSettings& axis, Range r) { return fit_axis(axis, r, axis.step); }
+
+Range unsnapped_axis(const AxisSettings& axis, Range bounds) {
+  return fit_axis(axis, with_forced_limits(axis, bounds), 0.0);
+}
+
+Range fit_axis(const AxisSettings& axis, Range r, double step) {
   // Pulled to zero; a forced limit stays, but as the far end it counts.
   if (r.min > 0 && r.min < 0.5 * r.max && !axis.min) r.min = 0;
   if (r.max < 0 && r.max > 0.5 * r.min && !axis.max) r.max = 0;
@@ -33,14 +39,19 @@ Range fit_axis(const AxisSettings& axis, Range r) {
     r.max = r.max + tolerance;
   }
   // Out to whole steps.
-  if (axis.step > 0) {
-    if (!axis.min) r.min = std::floor(r.min / axis.step) * axis.step;
-    if (!axis.max) r.max = std::ceil(r.max / axis.step) * axis.step;
+  if (step > 0) {
+    if (!axis.min) r.min = std::floor(r.min / step) * step;
+    if (!axis.max) r.max = std::ceil(r.max / step) * step;
   }
   return r;
 }
 
 FittedWindow fit_window(const PlotSettings& s, const PlotWindow& bounds) {
+  return fit_window(s, bounds, s.x.step, s.y.step);
+}
+
+FittedWindow fit_window(const PlotSettings& s, const PlotWindow& bounds, double step_x,
+                        double step_y) {
   const Range x = with_forced_limits(s.x, bounds.x);
   const Range y = with_forced_limits(s.y, bounds.y);
   if (x.min > x.max || y.min > y.max) {
@@ -49,7 +60,7 @@ FittedWindow fit_window(const PlotSettings& s, const PlotWindow& bounds) {
         "ymin");
   }
   FittedWindow fitted;
-  fitted.window = {fit_axis(s.x, x), fit_axis(s.y, y)};
+  fitted.window = {fit_axis(s.x, x, step_x), fit_axis(s.y, y, step_y)};
   const PlotWindow& w = fitted.window;
   fitted.scale = {s.width / (w.x.max - w.x.min), s.height / (w.y.max - w.y.min)};
   if (!drawable(w.x, fitted.scale.x) || !drawable(w.y, fitted.scale.y)) {

@@ -43,9 +43,20 @@ struct FittedWindow {
 // when the range is empty.
 Range fit_axis(const AxisSettings& axis, Range limits);
 
+// The same with the tick step `step` (0: none) in place of the axis's own.
+Range fit_axis(const AxisSettings& axis, Range limits, double step);
+
 // The plot window and the scale for the data bounds `bounds`: the user's forced
 // limits put in, then each axis fitted. Raises Error when a forced limit lies
 // on the wrong side of the other, or when a range or a scale is beyond a double.
 FittedWindow fit_window(const PlotSettings& settings, const PlotWindow& bounds);
+
+// The same with the tick steps `step_x` and `step_y` in place of the axes' own.
+FittedWindow fit_window(const PlotSettings& settings, const PlotWindow& bounds, double step_x,
+                        double step_y);
+
+// The limits of one axis from `bounds` as fit_axis takes them before it snaps
+// them to a step: forced limits put in, pulled to zero, opened.
+Range unsnapped_axis(const AxisSettings& axis, Range bounds);
 
 }  // namespace plotwright

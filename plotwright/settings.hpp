@@ -20,6 +20,9 @@ struct AxisSettings {
   double step = 0.0;          // dx= / dy=: tick step in data units; 0: no ticks
   std::optional<double> min;  // xmin= / ymin=: forced lower limit of the window
   std::optional<double> max;  // xmax= / ymax=: forced upper limit of the window
+  bool step_given = false;    // dx= / dy= was given: its step wins over auto=
+  bool auto_step = false;     // auto=: the step is chosen for the reader (auto_steps.hpp)
+  bool log = false;           // log=: a logarithmic scale (log_axis.hpp)
 };
 
 // A curve given by expressions in place of a table (function_plot.hpp): the
@@ -47,6 +50,7 @@ struct PlotSettings {
   const FormatRow* format = nullptr;  // fmt=: the file written; else by the output's name
   std::optional<double> text_height;  // th=: of names and numbers, in drawing units
   bool english_names = false;         // en=: the script asks for English command names
+  char decimal_mark = '.';            // dm=: the decimal mark of the tick numbers
   AxisSettings x;
   AxisSettings y;
   FunctionSettings function;

@@ -50,7 +50,7 @@ struct Counter {
   void add(std::uint64_t n) { ticks = ticks > UINT64_MAX - n ? UINT64_MAX : ticks + n; }
 };
 
-bool snapped(const TickRun& run, double v) { return run.snaps && std::fabs(v) < tolerance; }
+bool snapped(const TickRun& run, double v) { return run.snaps && std::fabs(v) < run.snap_below; }
 
 // From `t`, a value the loop has reached but not yet written, takes every tick
 // of the stretch that `t` begins at once, and gives the value after them
@@ -83,7 +83,10 @@ double skip_stretch(const TickRun& run, double t, Counter& counter) {
 }  // namespace
 
 TickRun tick_run(const AxisSettings& axis, Range window, bool snaps) {
-  const double step = axis.step;
+  return tick_run(axis, window, snaps, axis.step);
+}
+
+TickRun tick_run(const AxisSettings& axis, Range window, bool snaps, double step) {
   TickRun run;
   run.step = step;
   run.snaps = snaps;

@@ -704,7 +704,8 @@ TEST_P(FaultRuns, ADecimalCommaLocaleChangesNothing) {
     EXPECT_EQ(in_c.status, c.status);
     EXPECT_EQ(in_c.err.substr(0, c.err.size()), c.err);
     if (c.status == 0) {
-      EXPECT_EQ(in_c.err, "");
+      // Numbers this close overlap: the warning says so, in every locale alike.
+      EXPECT_EQ(in_c.err.find(" error: "), std::string::npos) << in_c.err;
       if (!plot) {
         EXPECT_EQ(in_c.out, c.out[0]);
       }

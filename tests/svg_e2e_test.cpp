@@ -61,7 +61,8 @@ TEST_P(SvgAndScript, DrawTheSamePicture) {
   ASSERT_EQ(scr.status, 0) << scr.err;
   const e2e::RunResult svg = run_in(f, svg_args);
   ASSERT_EQ(svg.status, 0) << svg.err;
-  EXPECT_EQ(svg.err, "");
+  // Thousands of ticks are warned of, alike in both formats.
+  EXPECT_EQ(svg.err, scr.err);
   const std::string picture = e2e::read_text_file(f.path("plot.svg"));
   EXPECT_EQ(picture, script_preview::write_svg(script_preview::read_script(
                          e2e::read_text_file(f.path("plot.scr")))));
