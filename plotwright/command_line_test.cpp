@@ -190,3 +190,33 @@ TEST(PlotOptions, TheValueOfEnReachesNoOtherOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// auto=, log= and dm=: texts read by their letters, before the flags, whose
+// values never reach them; a given step is marked, for it wins over auto=.
+TEST(PlotOptions, AutoLogAndDecimalMarkAreReadByTheirLetters) {
+  const plotwright::PlotSettings xy = scanned({"auto=xy", "log=y", "dm=,"});
+  EXPECT_TRUE(xy.x.auto_step && xy.y.auto_step);
+  EXPECT_TRUE(!xy.x.log && xy.y.log);
+  EXPECT_EQ(xy.decimal_mark, ',');
+  const plotwright::PlotSettings y = scanned({"auto=y", "auto=x", "dx=0"});
+  EXPECT_TRUE(y.x.auto_step && y.y.auto_step);  // each adds its axes
+  EXPECT_TRUE(y.x.step_given);
+  EXPECT_FALSE(y.y.step_given);
+  for (const char* arg : {"pn=auto=x", "da=log=x", "pn=dm=,"}) {
+    const plotwright::PlotSettings s = scanned({arg});
+    EXPECT_FALSE(s.x.auto_step || s.x.log || s.decimal_mark != '.') << arg;
+  }
+  const struct {
+    const char* arg;
+    const char* message;
+  } refused[] = {
+      {"auto=", "auto must be x, y or xy"}, {"auto=z", "auto must be x, y or xy"},
+      {"auto", "auto must be x, y or xy"},  {"log=xyx", "log must be x, y or xy"},
+      {"dm=", "dm must be '.' or ','"},     {"dm=,,", "dm must be '.' or ','"},
+  };
+  for (const auto& c : refused) EXPECT_EQ(refusal({c.arg}).message, c.message) << c.arg;
+}
+
+}  // namespace

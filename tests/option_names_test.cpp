@@ -3,6 +3,7 @@
 // other's arguments too (with `w` and `wx`, wx=5 would also set the width).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +52,20 @@ TEST(OptionNames, NoNameOfAProgramStartsAnother) {
   EXPECT_EQ(first_clash(names_of(plotwright::program())), std::nullopt);
   EXPECT_EQ(first_clash(names_of(pairsift::program())), std::nullopt);
   EXPECT_EQ(first_clash(names_of(tablesift::program())), std::nullopt);
+}
+
+// The names of the tick options are in plotwright's table; the names that
+// came to mind first would take others' arguments or give theirs away.
+TEST(OptionNames, TheTickOptionsHaveNamesOfTheirOwn) {
+  const std::vector<std::string_view> names = names_of(plotwright::program());
+  for (const std::string_view chosen : {"auto", "log", "dm"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), chosen), names.end()) << chosen;
+  }
+  for (const std::string_view ruled_out : {"offset", "width", "height", "x", "d", "f", "t", "e"}) {
+    std::vector<std::string_view> with = names;
+    with.push_back(ruled_out);
+    EXPECT_NE(first_clash(with), std::nullopt) << ruled_out;
+  }
 }
 
 }  // namespace
