@@ -339,6 +339,81 @@ void check_readings(const std::string& table) {
         table.substr(0, 400));
 }
 
+// A run whose ticks plotwright chooses (auto=, log=) or whose numbers take
+// another decimal mark (dm=), which the pieces above do not model: every
+// format fails alike or not at all, writing nothing when it fails; the script
+// ends as every script does, holds no "inf" or "nan", differs from its English
+// form only in its words, and reads cleanly; its DXF is sound and its picture
+// the one plotpreview draws from it.
+int check_chosen_run(const PlotSettings& s, std::string& table) {
+  std::optional<std::string> failure;
+  for (const plotwright::FormatRow& row : plotwright::format_rows()) {
+    PlotSettings settings = s;
+    settings.format = &row;
+    const fuzz_support::MemoryRun r = fuzz_support::run_in_memory(
+        table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(settings, in, out); });
+    check(!r.pending, "text pending at an error", row.name);
+    if (&row == &plotwright::format_rows()[0]) {
+      if (r.failed) failure = r.message;
+    } else {
+      check(r.failed == failure.has_value(), "the formats disagree on an error", r.message);
+      if (failure) check(r.message == *failure, "the formats give other errors", r.message);
+    }
+    if (r.failed) check(r.out.empty(), "text written before an error", r.out.substr(0, 400));
+  }
+  if (failure) return 0;
+  // The ticks are chosen for the text height, so the script gives the one
+  // that plotpreview takes for the picture.
+  PlotSettings local_words = s;
+  local_words.format = format("scr");
+  local_words.english_names = false;
+  local_words.text_height = 2.5;
+  const fuzz_support::MemoryRun run = fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(local_words, in, out); });
+  check(!run.failed, "the script fails where the first format does not", run.message);
+  const std::string& script = run.out;
+  static const std::string ending = "osnap int,end ";
+  check(script.size() >= ending.size() &&
+            script.compare(script.size() - ending.size(), ending.size(), ending) == 0,
+        "script does not end with \"osnap int,end \"", script.substr(0, 400));
+  const std::string plain = without_names(script, s);
+  check(!holds_non_finite_text(plain), "inf or nan in the script", plain.substr(0, 4000));
+  PlotSettings english = local_words;
+  english.english_names = true;
+  for (AxisSettings* axis : {&english.x, &english.y}) {
+    if (!axis->name.empty()) axis->name = "NAME";
+  }
+  const fuzz_support::MemoryRun english_run = fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(english, in, out); });
+  check(!english_run.failed, "the script with English names fails", english_run.message);
+  const std::string local =
+      replaced(replaced(replaced(english_run.out, "_.", ""), " _", " "), ",_", ",");
+  const auto after_time = [](const std::string& text) { return text.substr(text.find('\n', 40)); };
+  check(after_time(local) == after_time(plain),
+        "the script with English names differs in more than its words", local.substr(0, 2000));
+  PlotSettings drawing = local_words;
+  drawing.format = format("dxf");
+  const fuzz_support::MemoryRun dxf_run = fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(drawing, in, out); });
+  if (script.size() > most_read) {
+    check_dxf(dxf_run.out, nullptr);
+    return 0;
+  }
+  const script_preview::ScriptReading reading = script_preview::read_script(script);
+  check_dxf(dxf_run.out, &reading);
+  PlotSettings picture = local_words;
+  picture.format = format("svg");
+  picture.text_height = 2.5;
+  const fuzz_support::MemoryRun svg_run = fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(picture, in, out); });
+  check(!svg_run.failed, "the picture fails where the script does not", svg_run.message);
+  check(svg_run.out == script_preview::write_svg(reading),
+        "the picture is not the one plotpreview draws from the script", svg_run.out.substr(0, 2000));
+  check(script_preview::reads_cleanly(reading), "the script does not read cleanly",
+        script_preview::summarize(reading) + "\n" + script.substr(0, 2000));
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find(std::string_view("\0\0", 2));
@@ -358,6 +433,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // own (expression_fuzz); this one follows the run of a table.
   const plotwright::FunctionSettings& f = s.function;
   if (f.fx || f.xt || f.yt || f.rho || f.tmin || f.tmax || f.tolerance) return -1;
+  if (s.x.auto_step || s.y.auto_step || s.x.log || s.y.log || s.decimal_mark != '.') {
+    check_readings(table);
+    return check_chosen_run(s, table);
+  }
 
   // The window as the run will form it, and its errors, from the pieces.
   std::optional<std::string> refusal;

@@ -42,12 +42,21 @@ struct BoxSink {
   void text(const drawing::Text& t) { numbers.push_back(text_box(t)); }
 };
 
+// An axis with more ticks than this is not looked at number by number: its
+// numbers are no longer read (a given step, warned of), and walking them all
+// could take long.
+bool too_many_ticks(const AxisPlan& axis) {
+  if (!axis.ticks) return false;
+  const std::optional<std::uint64_t> count = count_ticks(*axis.ticks);
+  return !count || *count > most_ticks;
+}
+
 Boxes boxes_of(const PlannedAxes& axes) {
   Boxes b;
   BoxSink xs{b.x_numbers};
   BoxSink ys{b.y_numbers};
-  draw_ticks(axes.x, xs);
-  draw_ticks(axes.y, ys);
+  if (!too_many_ticks(axes.x)) draw_ticks(axes.x, xs);
+  if (!too_many_ticks(axes.y)) draw_ticks(axes.y, ys);
   for (const AxisPlan* axis : {&axes.x, &axes.y}) {
     if (axis->name) b.names.push_back(text_box(*axis->name));
   }

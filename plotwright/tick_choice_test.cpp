@@ -90,6 +90,20 @@ TEST(AutoSteps, ChooseReadableStepsAndLeaveOutWhatCollides) {
   EXPECT_EQ(big.notes.at(0),
             "automatic steps dx=10, dy=1000; y tick numbers left out, they collide at th=12: 0");
 
+  // A given step of a billion ticks beside an automatic one: counted, not
+  // walked, and warned of.
+  plotwright::PlotSettings dense = s;
+  dense.y.auto_step = false;
+  dense.y.step = 0.001;
+  dense.y.step_given = true;
+  const plotwright::ChosenTicks warned =
+      plotwright::choose_ticks(dense, window(0, 1, 0, 1e6), 2.5);
+  EXPECT_EQ(warned.x.step, 0.2);
+  ASSERT_EQ(warned.warnings.size(), 1u);
+  // (The running sum loses a few ticks to rounding on the way.)
+  EXPECT_EQ(warned.warnings[0],
+            "y axis would get 999999982 ticks at dy=0.001: dy=50000 fits, or auto=y chooses a step");
+
   // Numbers off: by density alone, no legibility to keep.
   s.print_numbers = false;
   const plotwright::ChosenTicks bare = plotwright::choose_ticks(s, window(0, 20, 0, 2000), 12);
