@@ -247,20 +247,22 @@ Choice choose_axis(const PlotSettings& s, const PlotWindow& bounds, double th, c
   return choice;
 }
 
-// The tick values of `axis` at the places `indices`, as its numbers read.
-std::string values_at(const AxisPlan& axis, const std::vector<std::uint64_t>& indices) {
+// The numbers of `axis` at the places `indices` (counted among its numbers),
+// as they read.
+std::string numbers_at(const AxisPlan& axis, const std::vector<std::uint64_t>& indices) {
+  struct TextSink {
+    std::vector<std::string> texts;
+    void line(const drawing::Line&) {}
+    void text(const drawing::Text& t) { texts.emplace_back(t.text); }
+  } sink;
+  AxisPlan all = axis;
+  all.numbers_left_out.clear();
+  draw_ticks(all, sink);
   std::string text;
   for (const std::uint64_t i : indices) {
-    double t = axis.ticks->first;
-    for (std::uint64_t k = 0; k < i; ++k) {
-      if (std::fabs(t) < axis.ticks->snap_below) t = 0.0;
-      t = t + axis.ticks->step;
-    }
-    if (std::fabs(t) < axis.ticks->snap_below) t = 0.0;
-    char number[common::number_text_room];
-    char* end = put_tick_number(number, t, axis.form);
+    if (i >= sink.texts.size()) continue;
     if (!text.empty()) text += " ";
-    text.append(number, end);
+    text += sink.texts[i];
   }
   return text;
 }
@@ -376,20 +378,40 @@ ChosenTicks choose_ticks(const PlotSettings& s, const PlotWindow& bounds, double
     note += c.found ? "dy=" + step_text(c.ticks.step) : "no y step fits";
   }
   if (note.empty() && !s.draw_axes) return chosen;
-  const PlannedAxes axes = plan_axes(s, bounds, th, chosen.x, chosen.y);
-  if (!note.empty()) {
-    note = "automatic steps " + note;
-    const struct {
-      const AxisPlan& axis;
-      const std::vector<std::uint64_t>& out;
-      const char* letter;
-    } sides[] = {{axes.x, chosen.x_left_out, "x"}, {axes.y, chosen.y_left_out, "y"}};
-    for (const auto& side : sides) {
-      if (side.out.empty() || !side.axis.ticks) continue;
-      note += std::string("; ") + side.letter + " tick numbers left out, they collide at th=" +
-              step_text(th) + ": " + values_at(side.axis, side.out);
+  PlannedAxes axes = plan_axes(s, bounds, th, chosen.x, chosen.y);
+  axes.x.numbers_left_out = chosen.x_left_out;
+  axes.y.numbers_left_out = chosen.y_left_out;
+  // No step moves the numbers of a logarithmic axis: those that would touch
+  // the other axis's numbers or a name are left out, the y axis's first.
+  if (s.print_numbers && s.draw_axes) {
+    const double gap = text_gap * th;
+    if (s.y.log) {
+      const Boxes b = boxes_of(axes);
+      chosen.y_left_out = left_out(b.y_numbers, b.x_numbers, b.names, gap);
+      axes.y.numbers_left_out = chosen.y_left_out;
     }
-    chosen.notes.push_back(note);
+    if (s.x.log) {
+      const Boxes b = boxes_of(axes);
+      chosen.x_left_out = left_out(b.x_numbers, b.y_numbers, b.names, gap);
+      axes.x.numbers_left_out = chosen.x_left_out;
+    }
+  }
+  const struct {
+    const AxisPlan& axis;
+    const std::vector<std::uint64_t>& out;
+    const char* letter;
+  } sides[] = {{axes.x, chosen.x_left_out, "x"}, {axes.y, chosen.y_left_out, "y"}};
+  std::string left;
+  for (const auto& side : sides) {
+    if (side.out.empty()) continue;
+    left += std::string(left.empty() ? "" : "; ") + side.letter +
+            " tick numbers left out, they collide at th=" + step_text(th) + ": " +
+            numbers_at(side.axis, side.out);
+  }
+  if (!note.empty()) {
+    chosen.notes.push_back("automatic steps " + note + (left.empty() ? "" : "; " + left));
+  } else if (!left.empty()) {
+    chosen.notes.push_back(left);
   }
   if (!s.draw_axes) return chosen;
   if (!chooses(s.x)) {

@@ -53,8 +53,8 @@ struct AxisPlan {
   double number_at = 0.0;             // across: where the tick numbers stand
   double text_height = 0.0;           // of the tick numbers
   NumberForm form;                    // of the tick numbers
-  // The ticks, counted from 0, whose numbers are left out: they would
-  // collide whatever the step (auto_steps.hpp). In order.
+  // The numbers, counted from 0 in the order they are written, that are left
+  // out: they would collide whatever the step (auto_steps.hpp). In order.
   std::vector<std::uint64_t> numbers_left_out;
   std::optional<LogTicks> log;  // a logarithmic axis: its window is in powers of ten
 };
@@ -151,6 +151,8 @@ void draw_log_ticks(const AxisPlan& axis, Sink& sink) {
   const double slack = 1e-9 * std::max(1.0, axis.window.max - axis.window.min);
   const int first = static_cast<int>(std::floor(axis.window.min + slack));
   const int last = static_cast<int>(std::floor(axis.window.max + slack));
+  std::uint64_t index = 0;  // of the number to write
+  auto left_out = axis.numbers_left_out.begin();
   for (int decade = first; decade <= last; ++decade) {
     if (log.per_decade == 1 && (decade - first) % log.decade_every != 0) continue;
     for (int i = 0; i < log.per_decade; ++i) {
@@ -164,6 +166,10 @@ void draw_log_ticks(const AxisPlan& axis, Sink& sink) {
       const bool numbered = log.number_every_tick ||
                             (multiplier == 1 && (decade - first) % log.number_every == 0);
       if (!axis.numbers || !numbered) continue;
+      if (left_out != axis.numbers_left_out.end() && *left_out == index++) {
+        ++left_out;
+        continue;
+      }
       char text[common::number_text_room];
       char* end = put_tick_number(text, value, axis.form);
       sink.text(drawing::Text{drawing::Layer::tick_numbers, at(axis, along, axis.number_at),

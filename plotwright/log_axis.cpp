@@ -1,6 +1,7 @@
 #include "log_axis.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,38 @@ NumberForm log_number_form(Range window, char mark) {
   return form;
 }
 
+namespace {
+
+// True when the numbers of every tick of `t` over `window` keep apart by the
+// width model, a decade being `decade` drawing units long.
+bool numbers_fit_every_tick(const LogTicks& t, Range window, double decade, bool vertical,
+                            double th, const NumberForm& form) {
+  const double gap = text_gap * th;
+  std::optional<double> before;  // where the last number stands, along the axis
+  const int first = static_cast<int>(std::floor(window.min)) - 1;
+  const int last = static_cast<int>(std::ceil(window.max)) + 1;
+  for (int d = first; d <= last; ++d) {
+    for (int i = 0; i < t.per_decade; ++i) {
+      const int m = decade_multiplier(t.per_decade, i);
+      const double place = std::log10(static_cast<double>(m)) + d;
+      if (place < window.min - 1e-9 || place > window.max + 1e-9) continue;
+      char text[common::number_text_room];
+      const char* end = put_tick_number(text, log_tick_value(m, d), form);
+      const auto width = static_cast<std::size_t>(end - text);
+      const double along = place * decade;
+      if (before) {
+        // Right-justified numbers: the later one's box starts its width back.
+        const double room = vertical ? th : character_width * th * static_cast<double>(width);
+        if (along - *before < room + gap) return false;
+      }
+      before = along;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 LogTicks log_ticks(Range window, double length, bool vertical, bool numbers, double th,
                    const NumberForm& form) {
   LogTicks t;
@@ -65,7 +98,8 @@ LogTicks log_ticks(Range window, double length, bool vertical, bool numbers, dou
   const double slack = 1e-9 * std::max(1.0, decades);
   const double whole = std::floor(window.max + slack) - std::ceil(window.min - slack) + 1;
   if (whole < 2) {
-    t.number_every_tick = true;
+    // Numbers at every tick, where the closest two keep apart.
+    t.number_every_tick = numbers_fit_every_tick(t, window, decade, vertical, th, form);
     return t;
   }
   if (!numbers) return t;

@@ -10,7 +10,7 @@ matplotlib's MaxNLocator(nbins=n, steps=[1, 2, 2.5, 5, 10]), n the number of
 intervals plotwright chose, for its step over the same range; it prints one
 line per axis ("judge RANGE MINE THEIRS same|neighbour|far") and then
 "agree K of N". random plots COUNT random tables, windows, sizes and text
-heights. Both print "overlap FILE A B" for two texts of a drawing whose boxes
+heights, some on logarithmic axes. Both print "overlap FILE A B" for two texts of a drawing whose boxes
 overlap by the width model (a character as wide as the text is high), and
 "error ..." for a run that failed; the last line is "checked N drawings".
 """
@@ -85,8 +85,6 @@ def plot(plotwright, folder, name, table, options):
             for part in line.split("automatic steps ", 1)[1].split(";")[0].split(", "):
                 if part.startswith("dx=") or part.startswith("dy="):
                     steps[part[1]] = float(part[3:])
-    with open(dxf) as f:
-        header = f.read()
     return (dxf, steps), run.stderr
 
 
@@ -162,13 +160,15 @@ def random_runs(plotwright, folder, count, seed):
         if rng.random() < 0.3:
             options += ["xl=" + "x" * rng.randint(1, 8), "yl=" + "y" * rng.randint(1, 8)]
         if rng.random() < 0.2:
+            options.append(rng.choice(["log=x", "log=y", "log=xy"]))
+        elif rng.random() < 0.2:
             xs = sorted(p[0] for p in table)
             options.append("xmin=%r" % (xs[0] + (xs[-1] - xs[0]) * rng.uniform(-0.2, 0.4)))
         made, err = plot(plotwright, folder, "random%d" % k, table, options)
         if made is None:
             # A window that can not be drawn is refused for given steps too.
             if "error" in err and "Plot window can not be drawn" not in err and \
-                    "Wrong range parameters" not in err:
+                    "Wrong range parameters" not in err and "no point with positive" not in err:
                 print("error", options, err.strip().splitlines()[0])
             continue
         drawings += 1
