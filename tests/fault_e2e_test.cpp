@@ -614,7 +614,12 @@ TEST(FaultRunsOnThreads, AnAddressSpaceLimitFailsNoRunThatOneCoreSurvives) {
   // The first core this process may run on.
   const std::string pinned =
       "exec taskset -c \"$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')\" \"$@\"";
-  for (const char* limit : {"6000", "9000", "12000", "16000", "24000", "50000", "100000",
+  // The lowest limit lies a little above the narrow band where the program
+  // loads but its C++ runtime is refused the buffer it raises exceptions
+  // from, and ends without a message: that band moves up with the size of
+  // the program (6 MB of address space held it when the program was 90 KB
+  // smaller).
+  for (const char* limit : {"6400", "9000", "12000", "16000", "24000", "50000", "100000",
                             "200000", "400000", "1000000"}) {
     for (const char* output : {"out.scr", "out.dxf", "out.svg"}) {
       // The picture is drawn on one thread: only its first reading is on the
@@ -643,7 +648,7 @@ TEST(FaultRunsOnThreads, AnAddressSpaceLimitFailsNoRunThatOneCoreSurvives) {
       if (std::string(limit) == "1000000") {
         EXPECT_EQ(on_one_core.substr(0, 2), "0\n") << where;
       }
-      if (std::string(limit) == "6000") {
+      if (std::string(limit) == "6400") {
         EXPECT_EQ(on_one_core.substr(0, 2), "1\n") << where;
       }
     }
