@@ -35,13 +35,16 @@ constexpr std::string_view justification_name(Justification j) {
 
 // What a piece of the drawing shows; a file format that has layers puts each
 // kind on its own.
-enum class Layer { axes, ticks, tick_numbers, axis_names, curve };
+enum class Layer { axes, ticks, tick_numbers, axis_names, curve, legend };
 
 // A straight line from `from` to `to`.
 struct Line {
   Layer layer = Layer::axes;
   Point from;
   Point to;
+  // The number of the curve (from 0) whose colour the line takes, as a
+  // legend's line does; -1: the colour of its layer.
+  int curve = -1;
 };
 
 // One line of text at `at`, justified by `justification`; `height` is the

@@ -13,14 +13,17 @@ std::vector<char*> CommandLine::argv() {
   return pointers;
 }
 
-CommandLine take_drops(int argc, char** argv, bool drops_taken) {
+CommandLine take_drops(int argc, char** argv, bool drops_taken, const char* more_as) {
   CommandLine line;
+  bool first = true;
   for (int i = 0; i < argc; ++i) {
     const bool drop =
         drops_taken && i > 0 && *argv[i] != 0 &&
         (std::strchr(argv[i], '=') == nullptr || platform::is_absolute_path(argv[i])) &&
         platform::is_file(argv[i]);
-    line.texts.push_back(drop ? std::string("if=") + argv[i] : std::string(argv[i]));
+    const char* prefix = more_as != nullptr && !first ? more_as : "if=";
+    line.texts.push_back(drop ? std::string(prefix) + argv[i] : std::string(argv[i]));
+    if (drop) first = false;
     line.dropped.push_back(drop);
   }
   return line;

@@ -27,8 +27,10 @@ struct CommandLine {
 };
 
 // The arguments `argv`, with drops taken when `drops_taken` (the program
-// takes drops) and as they are otherwise.
-CommandLine take_drops(int argc, char** argv, bool drops_taken);
+// takes drops) and as they are otherwise. With `more_as` (a program that
+// reads several tables), the first drop is made `if=` and every later one
+// `more_as` followed by its name.
+CommandLine take_drops(int argc, char** argv, bool drops_taken, const char* more_as = nullptr);
 
 // The name of the output beside the table `table`: its file name with the
 // last extension replaced by `extension` (data.txt and data with ".scr"

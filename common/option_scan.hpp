@@ -81,6 +81,12 @@ struct Program {
   // options), so that no input is opened and none is asked for; nullptr:
   // every run reads one.
   bool (*reads_input)(const Settings& settings) = nullptr;
+  // The tables read besides the input, for the settings given (plotwright's
+  // add=), opened after the input and before the output and handed to the
+  // work; nullptr: none. With it, every drop after the first is taken as
+  // `more_drops_as` followed by the file's name.
+  std::vector<std::string> (*more_inputs)(const Settings& settings) = nullptr;
+  const char* more_drops_as = nullptr;
 };
 
 namespace detail {

@@ -124,7 +124,8 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
           break;
       }
       CommandLine line =
-          take_drops(arguments.argc, arguments.argv, program.drop_extension != nullptr);
+          take_drops(arguments.argc, arguments.argv, program.drop_extension != nullptr,
+                     program.more_drops_as);
       std::vector<char*> line_argv = line.argv();
       std::vector<int> taken_at;
       settings = scan_options(program, line.argc(), line_argv.data(), &taken_at);
@@ -142,25 +143,40 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
         closing = closing_beside(settings.output_name, closing);
       }
       const bool reads_input = program.reads_input == nullptr || program.reads_input(settings);
+      const std::vector<std::string> more_names =
+          program.more_inputs != nullptr ? program.more_inputs(settings) : std::vector<std::string>{};
       streams = open_streams(settings.input_name, settings.output_name,
-                             program.stream_message_capacity, reads_input);
+                             program.stream_message_capacity, reads_input, more_names);
       Input in =
           make_input(streams.input, cut_message(program.stream_message_capacity,
                                                 "Can not read input file %s", streams.input_label));
       Output out(streams.output, cut_message(program.stream_message_capacity,
                                              "Can not write output file %s", streams.output_label));
-      using Result = decltype(work(static_cast<const Settings&>(settings), in, out));
+      std::vector<Input> more_in;
+      for (std::size_t i = 0; i < streams.more_inputs.size(); ++i) {
+        more_in.push_back(make_input(
+            streams.more_inputs[i], cut_message(program.stream_message_capacity,
+                                                "Can not read input file %s",
+                                                streams.more_labels[i])));
+      }
+      // A work that reads several tables takes the others after the input.
+      const auto call = [&]() {
+        if constexpr (std::is_invocable_v<Work, const Settings&, Input&, std::vector<Input>&,
+                                          Output&>) {
+          return work(static_cast<const Settings&>(settings), in, more_in, out);
+        } else {
+          return work(static_cast<const Settings&>(settings), in, out);
+        }
+      };
+      using Result = decltype(call());
       if constexpr (std::is_void_v<Result>) {
-        work(static_cast<const Settings&>(settings), in, out);
+        call();
       } else if constexpr (std::is_same_v<Result, Remarks>) {
-        write_remarks(program.name, program.version,
-                      work(static_cast<const Settings&>(settings), in, out));
+        write_remarks(program.name, program.version, call());
       } else if constexpr (std::is_same_v<Result, Report>) {
-        write_report(program.name, program.version,
-                     work(static_cast<const Settings&>(settings), in, out));
+        write_report(program.name, program.version, call());
       } else {
-        write_warnings(program.name, program.version,
-                       work(static_cast<const Settings&>(settings), in, out));
+        write_warnings(program.name, program.version, call());
       }
       out.flush();
       close_streams(streams, closing, program.stream_message_capacity);

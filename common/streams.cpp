@@ -24,32 +24,64 @@ bool names_stdin(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// The input named `name` (standard input for "stdin"): its stream into
+// `file` and its label into `label`. Raises Error.
+void open_input(const std::string& name, std::size_t message_capacity, std::FILE*& file,
+                std::string& label, bool& is_stdin) {
+  if (names_stdin(name)) {
+    file = stdin;
+    is_stdin = true;
+    label = "stdin";
+    return;
+  }
+  errno = 0;
+  file = platform::open_text_read(name.c_str());
+  if (file == nullptr) {
+    throw Error(
+        with_reason(cut_message(message_capacity, "Input file %s does not exist", name), errno));
+  }
+  label = name;
+}
+
+}  // namespace
+
 Streams open_streams(const std::string& input_name, const std::string& output_name,
-                     std::size_t message_capacity, bool reads_input) {
+                     std::size_t message_capacity, bool reads_input,
+                     const std::vector<std::string>& more_input_names) {
   Streams streams;
   if (!reads_input) {
     // Nothing read, so nothing to guard: no input can be the output.
   } else if (input_name.empty()) {
     throw Error("No input file");
-  } else if (names_stdin(input_name)) {
-    streams.input = stdin;
-    streams.input_is_stdin = true;
-    streams.input_label = "stdin";
   } else {
-    errno = 0;
-    streams.input = platform::open_text_read(input_name.c_str());
-    if (streams.input == nullptr) {
-      throw Error(with_reason(
-          cut_message(message_capacity, "Input file %s does not exist", input_name), errno));
-    }
-    streams.input_label = input_name;
+    open_input(input_name, message_capacity, streams.input, streams.input_label,
+               streams.input_is_stdin);
   }
+  bool stdin_taken = streams.input_is_stdin;
+  for (const std::string& name : more_input_names) {
+    if (name.empty()) throw Error("No input file");
+    std::FILE* file = nullptr;
+    std::string label;
+    bool is_stdin = false;
+    open_input(name, message_capacity, file, label, is_stdin);
+    if (is_stdin && stdin_taken) throw Error("Standard input can be read only once");
+    stdin_taken = stdin_taken || is_stdin;
+    streams.more_inputs.push_back(file);
+    streams.more_labels.push_back(label);
+  }
+  std::vector<std::FILE*> inputs;
+  if (streams.input != nullptr) inputs.push_back(streams.input);
+  inputs.insert(inputs.end(), streams.more_inputs.begin(), streams.more_inputs.end());
   // Standard output may be the table itself (`>>table` in the shell): the
   // program would read back what it writes, or write over what it has not
   // read yet, and with a named output the closing message would end up in
   // the table.
-  if (streams.input != nullptr && platform::same_file(streams.input, stdout)) {
-    throw Error("Output file stdout is the input file");
+  for (std::FILE* input : inputs) {
+    if (platform::same_file(input, stdout)) {
+      throw Error("Output file stdout is the input file");
+    }
   }
   if (output_name.empty()) {
     streams.output = stdout;
@@ -58,8 +90,10 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
     return streams;
   }
   // Opening the table itself for writing would empty it before it is read.
-  if (streams.input != nullptr && platform::same_file(streams.input, output_name.c_str())) {
-    throw Error(cut_message(message_capacity, "Output file %s is the input file", output_name));
+  for (std::FILE* input : inputs) {
+    if (platform::same_file(input, output_name.c_str())) {
+      throw Error(cut_message(message_capacity, "Output file %s is the input file", output_name));
+    }
   }
   errno = 0;
   streams.stdout_is_output = platform::is_open_on(stdout, output_name.c_str());
@@ -81,6 +115,10 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
 void close_streams(Streams& streams, const std::string& closing_message,
                    std::size_t message_capacity) {
   if (!streams.input_is_stdin && streams.input != nullptr) std::fclose(streams.input);
+  for (std::FILE* input : streams.more_inputs) {
+    if (input != stdin) std::fclose(input);
+  }
+  streams.more_inputs.clear();
   const bool written = std::fflush(streams.output) == 0 && !std::ferror(streams.output);
   const bool closed = std::fclose(streams.output) == 0;
   streams.output = nullptr;

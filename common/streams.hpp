@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform.hpp"
 
@@ -16,6 +17,10 @@ struct Streams {
   bool input_is_stdin = false;
   bool output_is_stdout = false;
   std::string input_label;   // the file name, or "stdin"
+  // The tables read besides the input (plotwright's add=), in their order,
+  // each opened as the input is; their labels as `input_label`.
+  std::vector<std::FILE*> more_inputs;
+  std::vector<std::string> more_labels;
   std::string output_label;  // the file name, or "stdout"
   // Standard output is the named output file itself (of=/dev/stdout, or the
   // shell's `>NAME` with of=NAME): the closing message would land in it.
@@ -33,10 +38,14 @@ struct Streams {
 // place when complete wherever the system allows (platform::open_output);
 // when standard output is that very file, in place. Messages naming a file
 // are cut to `message_capacity` - 1 characters. Without `reads_input` no
-// input is opened (`input_name` is not looked at) and the output alone is.
-// Raises Error.
+// input is opened (`input_name` is not looked at). The inputs
+// `more_input_names` are opened after the input and before the output, each
+// as the input is, and refused as the output as it is; of all inputs at most
+// one is standard input ("Standard input can be read only once"). Raises
+// Error.
 Streams open_streams(const std::string& input_name, const std::string& output_name,
-                     std::size_t message_capacity, bool reads_input = true);
+                     std::size_t message_capacity, bool reads_input = true,
+                     const std::vector<std::string>& more_input_names = {});
 
 // Closes what `open_streams` opened, checking that the output was written
 // whole, moves a new output file into place (platform::replace_output), and

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "palette.hpp"
 #include "utf8.hpp"
 
 namespace drawing {
@@ -200,9 +201,15 @@ void SvgPicture::lines_begin(std::string& out) const {
   out += "<g stroke=\"black\" stroke-width=\"1\" stroke-linecap=\"round\" fill=\"none\">\n";
 }
 
-void SvgPicture::line(std::string& out, std::span<const Point> points) const {
+void SvgPicture::line(std::string& out, std::span<const Point> points,
+                      std::string_view stroke) const {
   for (std::size_t i = 1; i < points.size(); ++i) {
     out += "<line";
+    if (!stroke.empty() && stroke != "black") {
+      out += " stroke=\"";
+      out += stroke;
+      out += '"';
+    }
     append_attribute(out, "x1", pixel_x(points[i - 1].x));
     append_attribute(out, "y1", pixel_y(points[i - 1].y));
     append_attribute(out, "x2", pixel_x(points[i].x));
@@ -213,11 +220,14 @@ void SvgPicture::line(std::string& out, std::span<const Point> points) const {
 
 void SvgPicture::polylines_begin(std::string& out) const {
   out +=
-      "<g stroke=\"#1f4e9a\" stroke-width=\"1.5\" stroke-linecap=\"round\" "
+      "<g stroke=\"" + std::string(picture_curve_colour) +
+      "\" stroke-width=\"1.5\" stroke-linecap=\"round\" "
       "stroke-linejoin=\"round\" fill=\"none\">\n";
 }
 
-void SvgPicture::polyline_begin(std::string&) const {}
+void SvgPicture::polyline_begin(std::string&, std::string_view stroke) {
+  stroke_ = stroke == picture_curve_colour ? std::string_view() : stroke;
+}
 
 void SvgPicture::vertices(std::string& out, std::span<const Point> block) {
   const auto append_point = [&](const Point& p) {
@@ -231,7 +241,13 @@ void SvgPicture::vertices(std::string& out, std::span<const Point> block) {
       first_vertex_ = p;
     } else {
       if (polyline_vertices_ == 1) {
-        out += "<polyline points=\"";
+        out += "<polyline";
+        if (!stroke_.empty()) {
+          out += " stroke=\"";
+          out += stroke_;
+          out += '"';
+        }
+        out += " points=\"";
         append_point(first_vertex_);
       }
       out += ' ';

@@ -77,9 +77,13 @@ class SvgPicture {
 
   void begin(std::string& out) const;
   void lines_begin(std::string& out) const;
-  void line(std::string& out, std::span<const Point> points) const;
+  // `stroke`: the line's colour, where it is not the group's (black).
+  void line(std::string& out, std::span<const Point> points,
+            std::string_view stroke = {}) const;
   void polylines_begin(std::string& out) const;
-  void polyline_begin(std::string& out) const;
+  // `stroke`: the polyline's colour, where it is not the group's
+  // (picture_curve_colour of palette.hpp); empty or that colour: the group's.
+  void polyline_begin(std::string& out, std::string_view stroke = {});
   void vertices(std::string& out, std::span<const Point> block);
   void polyline_end(std::string& out);
   void texts_begin(std::string& out) const;
@@ -113,6 +117,7 @@ class SvgPicture {
   double text_height_ = 0.0;  // of the texts' group
   std::size_t polyline_vertices_ = 0;  // of the polyline under way
   Point first_vertex_;
+  std::string_view stroke_;  // of the polyline under way, when not the group's
 };
 
 }  // namespace drawing

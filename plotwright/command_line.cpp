@@ -77,6 +77,16 @@ const FormatRow* format_of_name(const char* text) {
 // meet them: `pn=th=5` and `da=fmt=dxf` stay without effect, as they always
 // were. No name is the start of another.
 constexpr common::OptionRow<PlotSettings> option_rows[] = {
+    // Scanned from the last argument to the first: each value goes in front
+    // of those scanned before it, so that they stand in the order given.
+    {"add", OptionKind::text, "Wrong added table name",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.more_tables.insert(s.more_tables.begin(), v.text);
+     }},
+    {"cn", OptionKind::text, "Wrong curve name",
+     [](PlotSettings& s, const OptionValue& v) {
+       s.curve_names.insert(s.curve_names.begin(), axis_name(v.text, "Wrong curve name"));
+     }},
     {"fmt", OptionKind::text, "Wrong format of plot",
      [](PlotSettings& s, const OptionValue& v) { s.format = format_of_name(v.text); }},
     {"th", OptionKind::number, "Wrong text height",
@@ -282,6 +292,8 @@ const common::Program<PlotSettings>& program() {
       .drop_extension_for = drop_extension_for,
       .closing_message_for = closing_message_for,
       .reads_input = [](const PlotSettings& s) { return !draws_function(s); },
+      .more_inputs = [](const PlotSettings& s) { return s.more_tables; },
+      .more_drops_as = "add=",
   };
   return the_program;
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "check.hpp"
 #include "drawing.hpp"
@@ -30,6 +31,7 @@ struct CurvePlan {
   PlotScale scale;
   bool log_x = false;  // x is drawn logarithmic: a point's x is log_place(x)
   bool log_y = false;
+  std::string_view name = {};  // cn=: the curve's name in the legend; empty: none
 };
 
 // How the curve ends: whether a piece was drawn, and how many points of the

@@ -21,7 +21,7 @@ std::string curve(const std::vector<double>& ys) {
   }
   return test_streams::output_of([&](common::Output& out) {
     plotwright::ScriptSink script(out, false, false);
-    script.curve_begin();
+    script.curve_begin(0);
     plotwright::draw_curve({&source, {{0, 4}, {0, 5}}, {10, 20}}, script);
   });
 }

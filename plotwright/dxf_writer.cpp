@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "palette.hpp"
 #include "plot_walk.hpp"
 #include "utf8.hpp"
 
@@ -131,20 +132,31 @@ void put_tables(common::Output& out, const PlotPlan& plan) {
 
   put_group(out, "  0", "TABLE");
   put_group(out, "  2", "LAYER");
-  put_integer(out, " 70", static_cast<int>(std::size(all_layers)) + 1);
+  const std::vector<std::string> curve_layers = dxf_curve_layers(plan);
+  put_integer(out, " 70",
+              static_cast<int>(std::size(all_layers) - 1 + curve_layers.size() +
+                               (plan.legend.empty() ? 0 : 1)) +
+                  1);
   // Layer 0 is in every drawing; a reader may want it in the table.
   put_group(out, "  0", "LAYER");
   put_group(out, "  2", "0");
   put_group(out, " 70", "0");
   put_group(out, " 62", "7");
   put_group(out, "  6", "CONTINUOUS");
-  for (const Layer layer : all_layers) {
+  const auto put_layer = [&out](std::string_view name, int colour) {
     put_group(out, "  0", "LAYER");
-    put_group(out, "  2", dxf_layer(layer));
+    put_group(out, "  2", name);
     put_group(out, " 70", "0");
-    put_integer(out, " 62", dxf_colour(layer));
+    put_integer(out, " 62", colour);
     put_group(out, "  6", "CONTINUOUS");
+  };
+  for (const Layer layer : all_layers) {
+    if (layer != Layer::curve) put_layer(dxf_layer(layer), dxf_colour(layer));
   }
+  for (std::size_t i = 0; i < curve_layers.size(); ++i) {
+    put_layer(curve_layers[i], drawing::curve_colour(i));
+  }
+  if (!plan.legend.empty()) put_layer(dxf_layer(Layer::legend), dxf_colour(Layer::legend));
   put_group(out, "  0", "ENDTAB");
 
   // Texts take their height from the entity; the styles' is 0.
@@ -183,9 +195,11 @@ Alignment alignment(drawing::Justification j) {
 
 class DxfSink {
  public:
-  explicit DxfSink(common::Output& out) : out_(out) {}
+  DxfSink(common::Output& out, const std::vector<std::string>& curve_layers)
+      : out_(out), curve_layers_(curve_layers) {}
   DxfSink with_output(common::Output& out, const CurveState& state) const {
-    DxfSink sink(out);
+    DxfSink sink(out, curve_layers_);
+    sink.layer_ = layer_;
     sink.started_ = state.in_piece && state.piece_vertices >= 2;
     sink.have_first_ = state.in_piece && state.piece_vertices == 1;
     sink.first_ = state.first_vertex;
@@ -196,6 +210,7 @@ class DxfSink {
   void line(const drawing::Line& l) {
     put_group(out_, "  0", "LINE");
     put_group(out_, "  8", dxf_layer(l.layer));
+    if (l.curve >= 0) put_integer(out_, " 62", drawing::curve_colour(static_cast<std::size_t>(l.curve)));
     put_point(out_, " 10", " 20", l.from);
     put_point(out_, " 11", " 21", l.to);
   }
@@ -216,7 +231,7 @@ class DxfSink {
     put_point(out_, " 11", " 21", t.at);
   }
 
-  void curve_begin() {}
+  void curve_begin(std::size_t index) { layer_ = curve_layers_[index]; }
 
   void piece_begin() {
     started_ = false;
@@ -234,25 +249,27 @@ class DxfSink {
         if (block.empty()) return;
       }
       put_group(out_, "  0", "POLYLINE");
-      put_group(out_, "  8", dxf_layer(Layer::curve));
+      put_group(out_, "  8", layer_);
       put_group(out_, " 66", "1");
       put_point(out_, " 10", " 20", {0, 0});
-      put_dxf_vertices(out_, std::span<const drawing::Point>(&first_, 1));
+      put_dxf_vertices(out_, std::span<const drawing::Point>(&first_, 1), layer_);
       started_ = true;
     }
-    put_dxf_vertices(out_, block);
+    put_dxf_vertices(out_, block, layer_);
   }
 
   void piece_end() {
     if (!started_) return;
     put_group(out_, "  0", "SEQEND");
-    put_group(out_, "  8", dxf_layer(Layer::curve));
+    put_group(out_, "  8", layer_);
   }
 
   void curve_end(const CurveEnd&) {}
 
  private:
   common::Output& out_;
+  const std::vector<std::string>& curve_layers_;
+  std::string_view layer_ = "CURVE";  // of the curve under way
   bool started_ = false;     // the piece's POLYLINE is written
   bool have_first_ = false;  // its first vertex is held back
   drawing::Point first_;
@@ -272,10 +289,13 @@ char* put_dxf_real(char* at, double v) {
   return end;
 }
 
-char* put_dxf_vertex(char* at, drawing::Point p) {
-  static constexpr std::string_view head = "  0\nVERTEX\n  8\nCURVE\n 10\n";
+char* put_dxf_vertex(char* at, drawing::Point p, std::string_view layer) {
+  static constexpr std::string_view head = "  0\nVERTEX\n  8\n";
+  static constexpr std::string_view after_layer = "\n 10\n";
   static constexpr std::string_view middle = "\n 20\n";
   at = std::copy(head.begin(), head.end(), at);
+  at = std::copy(layer.begin(), layer.end(), at);
+  at = std::copy(after_layer.begin(), after_layer.end(), at);
   at = put_dxf_real(at, p.x);
   at = std::copy(middle.begin(), middle.end(), at);
   at = put_dxf_real(at, p.y);
@@ -377,6 +397,8 @@ std::string_view dxf_layer(Layer layer) {
       return "AXIS_NAMES";
     case Layer::curve:
       return "CURVE";
+    case Layer::legend:
+      return "LEGEND";
   }
   return "0";
 }
@@ -393,8 +415,64 @@ int dxf_colour(Layer layer) {
       return 7;
     case Layer::curve:
       return 1;  // red
+    case Layer::legend:
+      return 7;  // the names; each line carries its curve's colour
   }
   return 7;
+}
+
+namespace {
+
+// `name` reduced to the characters of an R12 layer's name.
+std::string layer_name_of(std::string_view name) {
+  std::string layer;
+  for (const char c : name) {
+    if (layer.size() == dxf_layer_room) break;
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') {
+      layer += static_cast<char>(u - 'a' + 'A');
+    } else if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '$' || u == '-' ||
+               u == '_') {
+      layer += c;
+    } else if ((u & 0xc0) != 0x80) {
+      layer += '_';  // one for each character, not for each byte
+    }
+  }
+  return layer;
+}
+
+}  // namespace
+
+std::vector<std::string> dxf_curve_layers(const PlotPlan& plan) {
+  std::vector<std::string> taken = {"0"};
+  for (const Layer layer : all_layers) {
+    if (layer != Layer::curve) taken.emplace_back(dxf_layer(layer));
+  }
+  taken.emplace_back(dxf_layer(Layer::legend));
+  const auto free = [&taken](const std::string& name) {
+    return !name.empty() && std::find(taken.begin(), taken.end(), name) == taken.end();
+  };
+  // The numbered layers of the curves without a name stay theirs.
+  std::vector<std::string> numbered;
+  for (std::size_t i = 0; i < plan.curves.size(); ++i) {
+    numbered.push_back(i == 0 ? std::string("CURVE") : "CURVE_" + std::to_string(i + 1));
+    if (plan.curves[i].name.empty()) taken.push_back(numbered.back());
+  }
+  std::vector<std::string> layers;
+  for (std::size_t i = 0; i < plan.curves.size(); ++i) {
+    std::string layer = layer_name_of(plan.curves[i].name);
+    if (plan.curves[i].name.empty()) {
+      layer = numbered[i];
+    } else if (!free(layer)) {
+      layer = numbered[i];
+      for (int n = 2; !free(layer); ++n) layer = numbered[i] + "_" + std::to_string(n);
+      taken.push_back(layer);
+    } else {
+      taken.push_back(layer);
+    }
+    layers.push_back(layer);
+  }
+  return layers;
 }
 
 void write_dxf(common::Output& out, const PlotPlan& plan, const RunContext&) {
@@ -402,7 +480,8 @@ void write_dxf(common::Output& out, const PlotPlan& plan, const RunContext&) {
   put_tables(out, plan);
   put_group(out, "  0", "SECTION");
   put_group(out, "  2", "ENTITIES");
-  DxfSink sink(out);
+  const std::vector<std::string> curve_layers = dxf_curve_layers(plan);
+  DxfSink sink(out, curve_layers);
   draw_plot(plan, sink);
   put_group(out, "  0", "ENDSEC");
   put_group(out, "  0", "EOF");

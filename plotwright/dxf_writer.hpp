@@ -42,18 +42,32 @@ char* put_dxf_real(char* at, double v);
 // The most that the text of one VERTEX takes.
 inline constexpr std::size_t dxf_vertex_room = 64 + 2 * common::number_text_room;
 
-// One VERTEX of the curve's layer at `p`, at `at`, which has dxf_vertex_room
-// bytes of room; returns the end of the text.
-char* put_dxf_vertex(char* at, drawing::Point p);
+// The most characters of a layer's name in R12.
+inline constexpr std::size_t dxf_layer_room = 31;
 
-// The VERTEXes of `block` into `out`: a buffer with Output's reserve and
-// commit (one reservation of dxf_vertex_room per vertex). Holds no state of
-// its own, so blocks of one piece may be formatted into separate buffers and
-// joined in order.
+// One VERTEX on the layer `layer` (of at most dxf_layer_room characters) at
+// `p`, at `at`, which has dxf_vertex_room bytes of room; returns the end of
+// the text.
+char* put_dxf_vertex(char* at, drawing::Point p, std::string_view layer = "CURVE");
+
+// The VERTEXes of `block` on `layer` into `out`: a buffer with Output's
+// reserve and commit (one reservation of dxf_vertex_room per vertex). Holds
+// no state of its own, so blocks of one piece may be formatted into separate
+// buffers and joined in order.
 template <class Text>
-void put_dxf_vertices(Text& out, std::span<const drawing::Point> block) {
-  for (const drawing::Point& p : block) out.commit(put_dxf_vertex(out.reserve(dxf_vertex_room), p));
+void put_dxf_vertices(Text& out, std::span<const drawing::Point> block,
+                      std::string_view layer = "CURVE") {
+  for (const drawing::Point& p : block)
+    out.commit(put_dxf_vertex(out.reserve(dxf_vertex_room), p, layer));
 }
+
+// The layer of each curve of `plan`, in order: CURVE for the first, CURVE_2,
+// CURVE_3, ... for the others; a curve with a name takes its name reduced to
+// what an R12 layer's name holds (letters made capitals, every character but
+// A-Z, 0-9, $, - and _ made _, at most dxf_layer_room characters). A name
+// that reduces to nothing or to the layer of another piece or curve keeps
+// its number's layer, with _2, _3, ... after it until it is free.
+std::vector<std::string> dxf_curve_layers(const PlotPlan& plan);
 
 // A text value for a DXF before R2007, which are not UTF-8: printable ASCII
 // as it is, but the caret, which starts a control character, as "^ "; every

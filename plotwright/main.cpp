@@ -4,5 +4,10 @@
 #include "run.hpp"
 
 int main(int argc, char** argv) {
-  return common::run_program(plotwright::program(), argc, argv, plotwright::write_plot);
+  return common::run_program(
+      plotwright::program(), argc, argv,
+      [](const plotwright::PlotSettings& settings, common::Input& in,
+         std::vector<common::Input>& more, common::Output& out) {
+        return plotwright::write_plot(settings, in, more, out);
+      });
 }

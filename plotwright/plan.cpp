@@ -1,11 +1,16 @@
 #include "plan.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "auto_steps.hpp"
+#include "check.hpp"
 #include "error.hpp"
 #include "log_axis.hpp"
+#include "parallel.hpp"
 #include "point_source.hpp"
 #include "settings.hpp"
 
@@ -59,6 +64,11 @@ Extent extent_of(const PlotPlan& plan) {
     const PlotWindow& w = curve.window;
     include(e, drawing_point(w.x.max, w.y.max, w, curve.scale));
   }
+  for (const PlotPlan::LegendRow& row : plan.legend) {
+    include(e, row.line.from);
+    include(e, row.line.to);
+    include(e, row.name);
+  }
   if (!plan.axes) return e;
   DrawnPoints drawn{e};
   for (const AxisPlan* axis : {&plan.x, &plan.y}) {
@@ -108,6 +118,85 @@ LogBounds log_bounds(const PlotSettings& s, const PointSource& source) {
   return b;
 }
 
+// A rectangle of the drawing, its edges included, and `margin` around it.
+struct Box {
+  drawing::Point min;
+  drawing::Point max;
+  double margin = 0.0;
+  bool holds(drawing::Point p) const {
+    return p.x >= min.x - margin && p.x <= max.x + margin && p.y >= min.y - margin &&
+           p.y <= max.y + margin;
+  }
+};
+
+// The legend's rows with their lower-left corner at `at`.
+std::vector<PlotPlan::LegendRow> legend_rows(const PlotPlan& plan, drawing::Point at,
+                                             double box_height) {
+  const double th = plan.text_height;
+  std::vector<PlotPlan::LegendRow> rows;
+  for (std::size_t i = 0; i < plan.curves.size(); ++i) {
+    const double y = at.y + box_height - (static_cast<double>(i) + 0.5) * 1.5 * th;
+    rows.push_back({drawing::Line{drawing::Layer::legend, {at.x, y}, {at.x + 3 * th, y},
+                                  static_cast<int>(i)},
+                    drawing::Text{drawing::Layer::legend, {at.x + 4 * th, y},
+                                  drawing::Justification::ml, plan.curves[i].name, th}});
+  }
+  return rows;
+}
+
+// The legend of `plan`'s curves: a row of 1.5 text heights per curve, a
+// line of 3 and a gap of 1 before the name, a text height inside the
+// window's corner whose box (and a text height around it, to the window's
+// edges) holds the fewest drawn vertices, in the order
+// top right, top left, bottom right, bottom left on a tie; past the drawing
+// on the right, its top at the plot's, when every corner holds vertices.
+std::vector<PlotPlan::LegendRow> place_legend(const PlotPlan& plan) {
+  const double th = plan.text_height;
+  std::size_t longest = 0;
+  for (const CurvePlan& curve : plan.curves) longest = std::max(longest, curve.name.size());
+  const double box_width = 4 * th + 0.6 * th * static_cast<double>(longest);
+  const double box_height = 1.5 * th * static_cast<double>(plan.curves.size());
+  const double left = th;
+  const double right = plan.width - th - box_width;
+  const double bottom = th;
+  const double top = plan.height - th - box_height;
+  const drawing::Point corners[] = {{right, top}, {left, top}, {right, bottom}, {left, bottom}};
+  std::array<std::uint64_t, 4> held{};
+  Box boxes[4];
+  for (std::size_t c = 0; c < 4; ++c) {
+    boxes[c] = {corners[c], {corners[c].x + box_width, corners[c].y + box_height}, th};
+  }
+  // Each curve is counted on a thread of its own; the counts add up.
+  std::vector<std::array<std::uint64_t, 4>> counted(plan.curves.size());
+  common::work_in_order(
+      plan.curves.size(), common::hardware_threads(), plan.curves.size(),
+      [&](std::uint64_t task, unsigned) {
+        const CurvePlan& curve = plan.curves[task];
+        std::array<std::uint64_t, 4> in_box{};
+        visit_source(*curve.source, [&](PointSpan span) {
+          for (std::size_t i = 0; i < span.count; ++i) {
+            // As the curve's walk places a point (CurveWalk).
+            const double x = curve.log_x ? log_place(span.x[i]) : span.x[i];
+            const double y = curve.log_y ? log_place(span.y[i]) : span.y[i];
+            if (!inside(x, y, curve.window)) continue;
+            const drawing::Point p = drawing_point(x, y, curve.window, curve.scale);
+            for (std::size_t c = 0; c < 4; ++c) in_box[c] += boxes[c].holds(p) ? 1 : 0;
+          }
+        });
+        counted[task] = in_box;
+      },
+      [&](std::uint64_t task) {
+        for (std::size_t c = 0; c < 4; ++c) held[c] += counted[task][c];
+        return true;
+      });
+  std::size_t best = 0;
+  for (std::size_t c = 1; c < 4; ++c) {
+    if (held[c] < held[best]) best = c;
+  }
+  if (held[best] == 0) return legend_rows(plan, corners[best], box_height);
+  return legend_rows(plan, {plan.extent.max.x + 2 * th, plan.height - box_height}, box_height);
+}
+
 }  // namespace
 
 double default_text_height(double width, double height) {
@@ -115,31 +204,66 @@ double default_text_height(double width, double height) {
 }
 
 PlotPlan plan_plot(const PlotSettings& s, const PointSource& source) {
+  const PointSource* const sources[] = {&source};
+  return plan_plot(s, sources);
+}
+
+PlotPlan plan_plot(const PlotSettings& s, std::span<const PointSource* const> sources) {
+  PLOTWRIGHT_CHECK(!sources.empty());
+  if (!s.curve_names.empty() && s.curve_names.size() != sources.size()) {
+    throw common::Error("cn= must name every curve: " + std::to_string(s.curve_names.size()) +
+                        (s.curve_names.size() == 1 ? " name" : " names") + " for " +
+                        std::to_string(sources.size()) + " curves");
+  }
   PlotPlan plan;
-  plan.point_count = static_cast<std::int32_t>(source.count - source.breaks);
+  std::uint64_t count = 0;
+  PlotWindow all = sources.front()->bounds;
+  for (const PointSource* source : sources) {
+    count += source->count - source->breaks;
+    all.x.min = std::min(all.x.min, source->bounds.x.min);
+    all.x.max = std::max(all.x.max, source->bounds.x.max);
+    all.y.min = std::min(all.y.min, source->bounds.y.min);
+    all.y.max = std::max(all.y.max, source->bounds.y.max);
+  }
+  // The header counts the points of all tables in 32 bits.
+  if (count > INT32_MAX) throw common::Error("Amount of points is too large");
+  plan.point_count = static_cast<std::int32_t>(count);
   plan.width = s.width;
   plan.height = s.height;
   plan.text_height_given = s.text_height.has_value();
   plan.text_height = s.text_height.value_or(default_text_height(s.width, s.height));
   plan.axes = s.draw_axes;
+  const auto name_of = [&s](std::size_t i) {
+    return s.curve_names.empty() ? std::string_view() : std::string_view(s.curve_names[i]);
+  };
   if (!s.x.auto_step && !s.y.auto_step && !s.x.log && !s.y.log && s.decimal_mark == '.') {
-    plan.fitted = fit_window(s, source.bounds);
+    plan.fitted = fit_window(s, all);
     const AxisOrigin origin = place_axes(plan.fitted.window, plan.fitted.scale);
     plan.x = x_axis(s, plan.fitted, origin, plan.text_height);
     plan.y = y_axis(s, plan.fitted, origin, plan.text_height);
-    plan.curves = {{&source, plan.fitted.window, plan.fitted.scale}};
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      CurvePlan curve{sources[i], plan.fitted.window, plan.fitted.scale};
+      curve.name = name_of(i);
+      plan.curves.push_back(curve);
+    }
     if (s.draw_axes) {
       // Given steps that do not read are told, the plot stays as asked.
-      plan.warnings = choose_ticks(s, source.bounds, plan.text_height).warnings;
+      plan.warnings = choose_ticks(s, all, plan.text_height).warnings;
     }
   } else {
     // Automatic steps, logarithmic axes or another decimal mark.
-    PlotWindow bounds = source.bounds;
+    PlotWindow bounds = all;
     std::uint64_t left_out = 0;
     if (s.x.log || s.y.log) {
-      const LogBounds b = log_bounds(s, source);
-      bounds = b.bounds;
-      left_out = b.left_out;
+      for (std::size_t i = 0; i < sources.size(); ++i) {
+        const LogBounds b = log_bounds(s, *sources[i]);
+        if (i == 0) bounds = b.bounds;
+        bounds.x.min = std::min(bounds.x.min, b.bounds.x.min);
+        bounds.x.max = std::max(bounds.x.max, b.bounds.x.max);
+        bounds.y.min = std::min(bounds.y.min, b.bounds.y.min);
+        bounds.y.max = std::max(bounds.y.max, b.bounds.y.max);
+        left_out += b.left_out;
+      }
     }
     ChosenTicks chosen = choose_ticks(s, bounds, plan.text_height);
     const PlannedAxes axes = plan_axes(s, bounds, plan.text_height, chosen.x, chosen.y);
@@ -148,10 +272,13 @@ PlotPlan plan_plot(const PlotSettings& s, const PointSource& source) {
     plan.y = axes.y;
     plan.x.numbers_left_out = chosen.x_left_out;
     plan.y.numbers_left_out = chosen.y_left_out;
-    CurvePlan curve{&source, axes.drawn.window, axes.drawn.scale};
-    curve.log_x = s.x.log;
-    curve.log_y = s.y.log;
-    plan.curves = {curve};
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      CurvePlan curve{sources[i], axes.drawn.window, axes.drawn.scale};
+      curve.log_x = s.x.log;
+      curve.log_y = s.y.log;
+      curve.name = name_of(i);
+      plan.curves.push_back(curve);
+    }
     plan.notes = std::move(chosen.notes);
     plan.warnings = std::move(chosen.warnings);
     if (left_out > 0) {
@@ -173,6 +300,10 @@ PlotPlan plan_plot(const PlotSettings& s, const PointSource& source) {
     }
   }
   plan.extent = extent_of(plan);
+  if (!s.curve_names.empty()) {
+    plan.legend = place_legend(plan);
+    plan.extent = extent_of(plan);
+  }
   return plan;
 }
 

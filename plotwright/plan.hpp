@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,14 @@ struct PlotPlan {
   bool axes = false;               // the axes, names, ticks and numbers are drawn
   AxisPlan x;
   AxisPlan y;
-  std::vector<CurvePlan> curves;  // in the order they are drawn (today one)
+  std::vector<CurvePlan> curves;  // in the order they are drawn
+  // The legend, with cn=: a row per curve, each a short line in the curve's
+  // colour (its `curve` the curve's number) and the curve's name.
+  struct LegendRow {
+    drawing::Line line;
+    drawing::Text name;
+  };
+  std::vector<LegendRow> legend;
   Extent extent;
   std::vector<std::string> notes;     // for standard error: the steps chosen
   std::vector<std::string> warnings;  // for standard error: steps that do not read
@@ -60,5 +69,12 @@ double default_text_height(double width, double height);
 // and the names of `settings`. Raises Error when the window or the axes can
 // not be drawn or a tick loop would not end.
 PlotPlan plan_plot(const PlotSettings& settings, const PointSource& source);
+
+// The plan for a curve through each of `sources`, in order, in the one
+// window that fits them all; with the curve names of `settings` (as many as
+// the sources, or none) a legend, placed by reading every source once.
+// Raises Error as plan_plot above, and "cn= names N curves of M" when the
+// names are not one per curve.
+PlotPlan plan_plot(const PlotSettings& settings, std::span<const PointSource* const> sources);
 
 }  // namespace plotwright

@@ -24,6 +24,13 @@ namespace plotwright {
 // `out` itself.
 common::Remarks write_plot(const PlotSettings& settings, common::Input& in, common::Output& out);
 
+// The plot of the table of `in` and the tables of `more` (those of add=, in
+// their order), a curve each in one window, as above; with a function to
+// draw (fx=, ...) its curve comes first and `in` is not read. With two or
+// more curves every error and warning of a table begins with its name.
+common::Remarks write_plot(const PlotSettings& settings, common::Input& in,
+                           std::vector<common::Input>& more, common::Output& out);
+
 // `plan` in `format` to `out`, with `run`; checks the plan's promise that
 // the writer raises only what `out` raised, and with `read_again` (a table
 // read a second time while the curve is written) what that reading raised.

@@ -5,6 +5,8 @@
 // point.
 #pragma once
 
+#include <cstddef>
+
 #include "axes.hpp"
 #include "chunk_walk.hpp"
 #include "curve.hpp"
@@ -24,21 +26,33 @@ void draw_axes(const PlotPlan& plan, Sink& sink) {
   draw_ticks(plan.y, sink);
 }
 
-// The curves of `plan` into `sink`, in order: for each, sink.curve_begin()
-// and the curve (see draw_curve), reading its source once.
+// The curves of `plan` into `sink`, in order: for each, sink.curve_begin(i)
+// with its number i from 0 and the curve (see draw_curve), reading its
+// source once.
 template <class Sink>
 void draw_curves(const PlotPlan& plan, Sink& sink) {
-  for (const CurvePlan& curve : plan.curves) {
-    sink.curve_begin();
-    draw_curve(curve, sink);
+  for (std::size_t i = 0; i < plan.curves.size(); ++i) {
+    sink.curve_begin(i);
+    draw_curve(plan.curves[i], sink);
   }
 }
 
-// The whole drawing of `plan` into `sink`: the axes, then the curves.
+// The legend of `plan` into `sink`: for each row its line (whose `curve`
+// names the colour) and then its name; nothing without a legend.
+template <class Sink>
+void draw_legend(const PlotPlan& plan, Sink& sink) {
+  for (const PlotPlan::LegendRow& row : plan.legend) {
+    sink.line(row.line);
+    sink.text(row.name);
+  }
+}
+
+// The whole drawing of `plan` into `sink`: the axes, the curves, the legend.
 template <class Sink>
 void draw_plot(const PlotPlan& plan, Sink& sink) {
   draw_axes(plan, sink);
   draw_curves(plan, sink);
+  draw_legend(plan, sink);
 }
 
 }  // namespace plotwright

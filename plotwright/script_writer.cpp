@@ -1,6 +1,9 @@
 #include "script_writer.hpp"
 
+#include <string>
 #include <string_view>
+
+#include "palette.hpp"
 
 #include "header.hpp"
 #include "plot_walk.hpp"
@@ -18,14 +21,18 @@ struct ScriptWords {
   std::string_view width;
   std::string_view osnap_off;
   std::string_view osnap_on;
+  std::string_view color;    // the colour command, with the blank that ends it
+  std::string_view bylayer;  // its answer that hands the colour back to the layer
 };
 
 namespace {
 
-constexpr ScriptWords local_words = {"line ", "pline", "mtext ", " h ", " j ", "",
-                                     " w 0 ", "osnap off ", "osnap int,end "};
-constexpr ScriptWords english_words = {"_.line ", "_.pline", "_.mtext ", " _h ", " _j ", "_",
-                                       " _w 0 ", "_.osnap _off ", "_.osnap _int,_end "};
+constexpr ScriptWords local_words = {"line ",      "pline",      "mtext ",  " h ",
+                                     " j ",        "",           " w 0 ",   "osnap off ",
+                                     "osnap int,end ", "color ", "bylayer "};
+constexpr ScriptWords english_words = {
+    "_.line ", "_.pline",       "_.mtext ", " _h ",     " _j ",    "_",
+    " _w 0 ",  "_.osnap _off ", "_.osnap _int,_end ", "_.color ", "_bylayer "};
 
 constexpr std::string_view no_curve_marker = "_break(THIS_IS_NOT_ERROR)\n";
 
@@ -45,6 +52,7 @@ ScriptSink::ScriptSink(common::Output& out, bool english_names, bool text_height
 // A line; the two blanks end its second point and the command, and the next
 // command follows on the same script line.
 void ScriptSink::line(const drawing::Line& l) {
+  if (colours_ && l.curve >= 0) put_colour(static_cast<std::size_t>(l.curve));
   out_.put(words_.line);
   if (l.layer == drawing::Layer::axes) {
     // An axis starts at the edge of the rectangle, written as a bare 0.
@@ -80,7 +88,24 @@ void ScriptSink::text(const drawing::Text& t) {
   out_.put("\n\n");
 }
 
-void ScriptSink::curve_begin() { out_.put(words_.pline); }
+// The colour of the curve numbered `index`: the command, the number, Enter.
+void ScriptSink::put_colour(std::size_t index) {
+  out_.put(words_.color);
+  out_.put(std::to_string(drawing::curve_colour(index)));
+  out_.put(' ');
+}
+
+void ScriptSink::curve_begin(std::size_t index) {
+  pieces_ = 0;
+  if (colours_) put_colour(index);
+  out_.put(words_.pline);
+}
+
+void ScriptSink::colour_back() {
+  if (!colours_) return;
+  out_.put(words_.color);
+  out_.put(words_.bylayer);
+}
 
 void ScriptSink::piece_begin() {
   // The blank ends the last vertex, the line end the polyline.
@@ -108,7 +133,9 @@ void write_script(common::Output& out, const PlotPlan& plan, const RunContext& r
   write_header(out, plan.fitted.window, plan.point_count, run.now);
   out.put(words.osnap_off);
   ScriptSink sink(out, run.english_names, plan.text_height_given);
+  sink.colour_curves(plan.curves.size() >= 2);
   draw_plot(plan, sink);
+  sink.colour_back();
   out.put(words.osnap_on);
 }
 

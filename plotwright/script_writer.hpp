@@ -3,7 +3,9 @@
 // blank written here counts.
 //
 // The script is the header comment, "osnap off ", the axes, their names and
-// ticks, the curve as pline commands and "osnap int,end ". A pline command is
+// ticks, the curves as pline commands, the legend and "osnap int,end ". With
+// two or more curves a colour command stands before each curve and each
+// legend line, and "color bylayer " before the closing object snap. A pline command is
 // begun before it is known whether a vertex follows: a curve, or a tail of the
 // curve, without a visible point leaves a "pline" with no vertex, and the
 // writer glues a marker word to it so that AutoCAD reads one unknown word
@@ -52,12 +54,19 @@ class ScriptSink {
   ScriptSink with_output(common::Output& out, const CurveState& state) const {
     ScriptSink sink(out, words_, text_height_given_);
     sink.pieces_ = state.piece_before ? 1 : 0;
+    sink.colours_ = colours_;
     return sink;
   }
+  // With `on` (two or more curves), each curve and each legend line is
+  // drawn in its curve's colour: a colour command before it.
+  void colour_curves(bool on) { colours_ = on; }
+  // With colours, sets the colour back to the layer's: the last command
+  // before the closing object snap.
+  void colour_back();
   common::Output& output() const { return out_; }
   void line(const drawing::Line& line);
   void text(const drawing::Text& text);
-  void curve_begin();
+  void curve_begin(std::size_t index);
   void piece_begin();
   void vertices(std::span<const drawing::Point> block) { put_script_vertices(out_, block); }
   void piece_end() {}
@@ -70,7 +79,10 @@ class ScriptSink {
   common::Output& out_;
   const ScriptWords& words_;
   bool text_height_given_;
-  std::size_t pieces_ = 0;
+  std::size_t pieces_ = 0;  // of the curve under way
+  bool colours_ = false;
+
+  void put_colour(std::size_t index);
 };
 
 // The whole script of `plan`, made at `run.now`, to `out`. With

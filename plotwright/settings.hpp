@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plotwright {
 
@@ -54,6 +55,11 @@ struct PlotSettings {
   AxisSettings x;
   AxisSettings y;
   FunctionSettings function;
+  // add=: the tables drawn besides if='s, in the order they stand.
+  std::vector<std::string> more_tables;
+  // cn=: the names of the curves for the legend, in the order they stand;
+  // none: no legend.
+  std::vector<std::string> curve_names;
 };
 
 }  // namespace plotwright

@@ -4,7 +4,7 @@
 // can be written; the groups then follow in their order: the lines, the
 // polylines, the texts.
 //
-// The lines and texts come from the plan's axes, which are walked as often
+// The lines and texts come from the plan's axes and legend, which are walked as often
 // as needed without reading a point. The curves are walked once for the
 // extent; held points are walked a second time in memory for the polylines,
 // while a curve whose table is read again from its file is walked once in
@@ -28,6 +28,7 @@
 #include "check.hpp"
 #include "error.hpp"
 #include "number_format.hpp"
+#include "palette.hpp"
 #include "platform.hpp"
 #include "plot_walk.hpp"
 #include "svg_picture.hpp"
@@ -51,8 +52,8 @@ drawing::Point as_written(drawing::Point p) { return {as_written(p.x), as_writte
 
 // The vertices of the curves' pieces in the order they are drawn, kept in a
 // scratch file (platform::open_scratch) as the two doubles of each, a pair
-// of NaN after each piece; a vertex is finite, so it never reads as the end
-// of a piece. A failed write or read of the file raises Error(`error`), the
+// of NaN after each piece, and before each curve an infinite x with the
+// curve's number as y; a vertex is finite, so it never reads as a mark. A failed write or read of the file raises Error(`error`), the
 // output's own message; the file is gone once the spool is.
 class VertexSpool {
  public:
@@ -78,14 +79,21 @@ class VertexSpool {
     if (buffer_.size() == buffer_points) write_buffer();
   }
 
-  // The pieces kept, in order, through `picture` (polyline_begin, vertices
-  // in blocks, polyline_end) into `out`, in parts of a few dozen KiB.
+  void curve_begin(std::size_t index) {
+    buffer_.push_back({std::numeric_limits<double>::infinity(), static_cast<double>(index)});
+    if (buffer_.size() == buffer_points) write_buffer();
+  }
+
+  // The pieces kept, in order, through `picture` (polyline_begin with the
+  // colour of its curve, vertices in blocks, polyline_end) into `out`, in
+  // parts of a few dozen KiB.
   void write_pieces(drawing::SvgPicture& picture, common::Output& out) {
     write_buffer();
     if (std::fflush(file_) != 0) throw common::Error(error_);
     std::rewind(file_);
     std::string text;
     bool piece_open = false;
+    std::string_view stroke;
     for (;;) {
       buffer_.resize(buffer_points);
       const std::size_t got =
@@ -93,8 +101,15 @@ class VertexSpool {
       if (got == 0) break;
       std::size_t from = 0;
       for (std::size_t i = 0; i < got; ++i) {
+        if (std::isinf(buffer_[i].x)) {
+          PLOTWRIGHT_CHECK(!piece_open && i == from);
+          stroke = drawing::picture_colour(
+              drawing::curve_colour(static_cast<std::size_t>(buffer_[i].y)));
+          from = i + 1;
+          continue;
+        }
         if (!std::isnan(buffer_[i].x)) continue;
-        if (!piece_open) picture.polyline_begin(text);
+        if (!piece_open) picture.polyline_begin(text, stroke);
         if (i > from) picture.vertices(text, std::span(buffer_.data() + from, i - from));
         picture.polyline_end(text);
         piece_open = false;
@@ -102,7 +117,7 @@ class VertexSpool {
         hand_over(text, out);
       }
       if (got > from) {
-        if (!piece_open) picture.polyline_begin(text);
+        if (!piece_open) picture.polyline_begin(text, stroke);
         piece_open = true;
         picture.vertices(text, std::span(buffer_.data() + from, got - from));
         hand_over(text, out);
@@ -154,7 +169,10 @@ class SvgSink {
     const drawing::Point points[] = {as_written(l.from), as_written(l.to)};
     if (pass_ == Pass::extent) extent_.line(points);
     if (pass_ == Pass::lines) {
-      picture_->line(text_, points);
+      picture_->line(text_, points,
+                     l.curve >= 0 ? drawing::picture_colour(drawing::curve_colour(
+                                        static_cast<std::size_t>(l.curve)))
+                                  : std::string_view());
       hand_over();
     }
   }
@@ -170,10 +188,13 @@ class SvgSink {
     }
   }
 
-  void curve_begin() {}
+  void curve_begin(std::size_t index) {
+    stroke_ = drawing::picture_colour(drawing::curve_colour(index));
+    if (pass_ == Pass::extent && spool_ != nullptr) spool_->curve_begin(index);
+  }
 
   void piece_begin() {
-    if (pass_ == Pass::polylines) picture_->polyline_begin(text_);
+    if (pass_ == Pass::polylines) picture_->polyline_begin(text_, stroke_);
   }
 
   void vertices(std::span<const drawing::Point> block) {
@@ -220,6 +241,7 @@ class SvgSink {
   common::Output* out_;
   VertexSpool* spool_;
   std::string text_;
+  std::string_view stroke_;  // of the curve under way
 };
 
 // True when a curve of `plan` is read again from its file for each walk.
@@ -267,6 +289,7 @@ void write_svg(common::Output& out, const PlotPlan& plan, const RunContext& run)
         draw_curves(plan, sink);
       } else {
         draw_axes(plan, sink);
+        draw_legend(plan, sink);
       }
       sink.finish();
     }

@@ -152,6 +152,8 @@ TEST_P(Console, ADroppedTableIsReadAndItsOutputGoesBesideIt) {
     std::vector<std::string> args;
     std::string output;  // the file that gets the output; empty: standard output
     std::string out;     // standard output, when the output goes to a file
+    // The arguments of a run that writes the output expected.
+    std::vector<std::string> same_as = {"if=table"};
   } cases[] = {
       {"alone", {"data.txt"}, "data" + ext, "Written to data" + ext + "\n" + p.closing},
       {"with a folder",
@@ -173,10 +175,14 @@ TEST_P(Console, ADroppedTableIsReadAndItsOutputGoesBesideIt) {
        "data" + ext,
        "Written to data" + ext + "\n" + p.closing},
       {"after an if=", {"if=table", "data.txt"}, "", ""},
+      // plotwright draws every table dropped, beside the first; pairsift
+      // reads the first.
       {"two drops",
        {"table", "data.txt"},
        "table" + ext,
-       "Written to table" + ext + "\n" + p.closing},
+       "Written to table" + ext + "\n" + p.closing,
+       p.variable == std::string("PLOTWRIGHT") ? std::vector<std::string>{"if=table", "add=data.txt"}
+                                               : std::vector<std::string>{"if=table"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,7 +198,7 @@ TEST_P(Console, ADroppedTableIsReadAndItsOutputGoesBesideIt) {
     EXPECT_EQ(r.err, p.report);
     // Every table of the folder holds the same: a run with if= gives the
     // bytes that the output must hold.
-    const e2e::RunResult expected = run(p, f, {"if=table"});
+    const e2e::RunResult expected = run(p, f, c.same_as);
     if (c.output.empty()) {
       EXPECT_EQ(e2e::mask_time(r.out), e2e::mask_time(expected.out));
     } else {
