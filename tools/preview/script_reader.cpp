@@ -26,7 +26,7 @@ struct Input {
   bool at_end = false;    // true when nothing at all was left to read
 };
 
-enum class Command { none, osnap, line, pline, mtext };
+enum class Command { none, osnap, line, pline, mtext, color };
 
 // Inputs quoted in messages are cut to this many bytes.
 constexpr std::size_t quoted_room = 40;
@@ -268,6 +268,8 @@ std::string_view command_name(Command command) {
       return "pline";
     case Command::mtext:
       return "mtext";
+    case Command::color:
+      return "color";
     case Command::none:
       break;
   }
@@ -281,7 +283,8 @@ Command command_named(std::string_view word) {
     if (word.starts_with(prefix)) word.remove_prefix(1);
   }
   if (word.starts_with('_')) word.remove_prefix(1);
-  for (const Command command : {Command::osnap, Command::line, Command::pline, Command::mtext}) {
+  for (const Command command :
+       {Command::osnap, Command::line, Command::pline, Command::mtext, Command::color}) {
     if (same_letters(word, command_name(command))) return command;
   }
   return Command::none;
@@ -331,6 +334,34 @@ bool read_osnap(Cursor& cursor, ScriptReading& reading, const Position& at) {
   }
 }
 
+// color: a colour number from 1 to 255, or bylayer or byblock (each by at
+// least its first three letters), which the objects after it take.
+bool read_color(Cursor& cursor, ScriptReading& reading, const Position& at) {
+  while (true) {
+    const Input input = next_input(cursor);
+    if (!input.entered) {
+      left_open(reading, Command::color, at, input);
+      return false;
+    }
+    const std::string_view word = keyword(input.text);
+    if (word.size() >= 3 && (abbreviates(word, "bylayer") || abbreviates(word, "byblock"))) {
+      reading.colour.reset();
+      return true;
+    }
+    int number = 0;
+    const auto parsed = std::from_chars(input.text.data(), input.text.data() + input.text.size(),
+                                        number);
+    if (!input.text.empty() && parsed.ec == std::errc() &&
+        parsed.ptr == input.text.data() + input.text.size() && number >= 1 && number <= 255) {
+      reading.colour = number;
+      return true;
+    }
+    add_anomaly(reading, AnomalyKind::refused_input, input.at,
+                "color wants a colour number from 1 to 255, bylayer or byblock, got " +
+                    (input.text.empty() ? std::string("a bare Enter") : quoted(input.text)));
+  }
+}
+
 // line and pline: points until a bare Enter.
 bool read_points(Cursor& cursor, ScriptReading& reading, Command command, const Position& at) {
   const std::string what = std::string(command_name(command)) + " point";
@@ -338,8 +369,8 @@ bool read_points(Cursor& cursor, ScriptReading& reading, Command command, const 
   // A polyline, like a line, needs a second point to become an object.
   const auto keep = [&]() {
     if (points.size() < 2) return;
-    if (command == Command::pline) reading.polylines.push_back({points, at});
-    if (command == Command::line) reading.lines.push_back({points, at});
+    if (command == Command::pline) reading.polylines.push_back({points, at, reading.colour});
+    if (command == Command::line) reading.lines.push_back({points, at, reading.colour});
   };
   while (true) {
     const Input input = next_input(cursor);
@@ -506,6 +537,8 @@ bool read_command(Cursor& cursor, ScriptReading& reading, Command command, const
       return read_points(cursor, reading, command, at);
     case Command::mtext:
       return read_mtext(cursor, reading, at);
+    case Command::color:
+      return read_color(cursor, reading, at);
     case Command::none:
       break;
   }
@@ -667,11 +700,13 @@ std::string summarize(const ScriptReading& reading) {
   for (const Line& line : reading.lines) {
     out += "line";
     for (const Vertex& point : line.points) append_vertex(out, point);
+    if (line.colour) out += " colour " + std::to_string(*line.colour);
     out += '\n';
   }
   for (const Polyline& polyline : reading.polylines) {
     out += "pline";
     for (const Vertex& vertex : polyline.vertices) append_vertex(out, vertex);
+    if (polyline.colour) out += " colour " + std::to_string(*polyline.colour);
     out += '\n';
   }
   for (const Text& text : reading.texts) {

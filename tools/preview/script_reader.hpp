@@ -5,7 +5,7 @@
 // The model: a blank and a line end each act as Enter, so every command word,
 // point and option is ended by one of them, and two of them in a row make a
 // bare Enter. A line that begins with ";" is a comment and is skipped whole.
-// The commands read are osnap, line, pline and mtext; the text lines of mtext
+// The commands read are osnap, color, line, pline and mtext; the text lines of mtext
 // are ended by line ends only (a text line may hold blanks) and an empty line
 // ends the command. A prompt given an input it refuses asks again, and the
 // next input goes to the same prompt, as on the command line.
@@ -38,6 +38,8 @@ using Vertex = drawing::Point;
 struct Polyline {
   std::vector<Vertex> vertices;
   Position at;  // the command word
+  // The colour number the color command set before it; none: BYLAYER.
+  std::optional<int> colour = std::nullopt;
   bool operator==(const Polyline&) const = default;
 };
 
@@ -46,6 +48,7 @@ struct Polyline {
 struct Line {
   std::vector<Vertex> points;
   Position at;  // the command word
+  std::optional<int> colour = std::nullopt;  // as a Polyline's
   bool operator==(const Line&) const = default;
 };
 
@@ -108,6 +111,10 @@ struct ScriptReading {
   std::vector<Text> texts;
   std::vector<Note> notes;
   std::vector<Anomaly> anomalies;
+  // The colour number that the last color command set (1 to 255), which the
+  // lines and polylines after it take; none: BYLAYER (or BYBLOCK), as before
+  // any color command.
+  std::optional<int> colour;
 };
 
 // The word that the plot writer puts right after a "pline" that gets no
@@ -143,6 +150,7 @@ std::string format_position(const Position& position);
 //   osnap "off"
 //   line 0,20 150,20
 //   pline 0,0 37.5,40
+//   pline 0,0 37.5,40 colour 5     (after a color command)
 //   mtext 153,20 ml w 0 "x"
 //   note line 9, byte 412: ...
 //   anomaly line 9, byte 430: refused_input: ...

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "palette.hpp"
 #include "svg_picture.hpp"
 
 namespace script_preview {
@@ -32,13 +33,17 @@ std::string write_svg(const ScriptReading& reading, const SvgOptions& options) {
   picture.begin(out);
   if (extent.has_lines()) {
     picture.lines_begin(out);
-    for (const Line& line : reading.lines) picture.line(out, line.points);
+    for (const Line& line : reading.lines) {
+      picture.line(out, line.points,
+                   line.colour ? drawing::picture_colour(*line.colour) : std::string_view());
+    }
     picture.group_end(out);
   }
   if (extent.has_polylines()) {
     picture.polylines_begin(out);
     for (const Polyline& polyline : reading.polylines) {
-      picture.polyline_begin(out);
+      picture.polyline_begin(
+          out, polyline.colour ? drawing::picture_colour(*polyline.colour) : std::string_view());
       picture.vertices(out, polyline.vertices);
       picture.polyline_end(out);
     }
