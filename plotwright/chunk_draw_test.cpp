@@ -314,3 +314,59 @@ TEST(TableChunks, TheFormatsThatTakeTheChunkedCurveDrawOnTheThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The output of every format of a plot of `tables`, each read with
+// `options`, with the names `names`.
+std::string drawings_of_tables(const std::vector<std::string>& tables,
+                               const std::vector<std::string>& names,
+                               const plotwright::ReadOptions& options) {
+  std::vector<std::FILE*> files;
+  std::vector<plotwright::PointTable> read;
+  read.reserve(tables.size());
+  for (const std::string& table : tables) {
+    files.push_back(test_streams::reading(table));
+    common::Input in = common::make_input(files.back());
+    read.push_back(plotwright::read_points(in, options));
+  }
+  std::vector<const plotwright::PointSource*> sources;
+  for (const plotwright::PointTable& t : read) sources.push_back(&t.points);
+  plotwright::PlotSettings settings;
+  settings.y.min = 1;
+  settings.y.max = 8;
+  settings.curve_names = names;
+  const plotwright::PlotPlan plan = plotwright::plan_plot(settings, sources);
+  const std::string text = test_streams::output_of([&](common::Output& out) {
+    for (const plotwright::FormatRow& format : plotwright::format_rows()) {
+      out.put(format.name);
+      out.put('\n');
+      format.write(out, plan, {});
+    }
+  });
+  for (std::FILE* f : files) std::fclose(f);
+  return text;
+}
+
+}  // namespace
+
+// Several curves read in chunks draw as the same curves held: each curve
+// begins in the state of a curve of its own (a break, a colour, a layer),
+// whatever the curve before it left.
+TEST(TableChunks, SeveralCurvesDrawAsOnePassDoes) {
+  const std::vector<std::string> tables = {table_of(saw(300, 13), wave(300, 11), 3),
+                                           table_of(runs(200, 3, 2, true)),
+                                           table_of(wave(100, 7), saw(100, 9), 1)};
+  for (const std::vector<std::string>& names :
+       {std::vector<std::string>{}, std::vector<std::string>{"a", "b", "c"}}) {
+    const std::string whole = drawings_of_tables(tables, names, {.reread_size = UINT64_MAX});
+    EXPECT_NE(whole.find("\ncolor 3 pline"), std::string::npos);
+    for (const std::size_t chunk : {std::size_t{7}, std::size_t{1} << 18}) {
+      const std::string chunked = drawings_of_tables(
+          tables, names, {.reread_size = 0, .chunk_size = chunk, .threads = 3});
+      EXPECT_TRUE(chunked == whole) << "chunks of " << chunk << ":\n"
+                                    << chunked.substr(0, 3000) << "\nin one pass:\n"
+                                    << whole.substr(0, 3000);
+    }
+  }
+}

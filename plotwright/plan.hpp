@@ -73,8 +73,8 @@ PlotPlan plan_plot(const PlotSettings& settings, const PointSource& source);
 // The plan for a curve through each of `sources`, in order, in the one
 // window that fits them all; with the curve names of `settings` (as many as
 // the sources, or none) a legend, placed by reading every source once.
-// Raises Error as plan_plot above, and "cn= names N curves of M" when the
-// names are not one per curve.
+// Raises Error as plan_plot above, and "cn= must name every curve: N names
+// for M curves" when the names are not one per curve.
 PlotPlan plan_plot(const PlotSettings& settings, std::span<const PointSource* const> sources);
 
 }  // namespace plotwright

@@ -8,7 +8,7 @@ the tests to compare with the drawing of a script:
     view CX CY HEIGHT ASPECT DX DY DZ TX TY TZ TWIST LLX LLY URX URY
     style NAME FONT
     layer NAME COLOUR
-    line LAYER X1 Y1 X2 Y2
+    line LAYER X1 Y1 X2 Y2 [COLOUR]   (the colour only where not BYLAYER)
     text LAYER STYLE X Y HEIGHT HALIGN VALIGN ALIGNX ALIGNY TEXT
     polyline LAYER X Y X Y ...
     other TYPE
@@ -59,7 +59,8 @@ def main():
         kind = e.dxftype()
         if kind == "LINE":
             s, t = e.dxf.start, e.dxf.end
-            print("line", e.dxf.layer, repr(s.x), repr(s.y), repr(t.x), repr(t.y))
+            colour = [] if e.dxf.color == 256 else [e.dxf.color]
+            print("line", e.dxf.layer, repr(s.x), repr(s.y), repr(t.x), repr(t.y), *colour)
         elif kind == "TEXT":
             p, a = e.dxf.insert, e.dxf.get("align_point", e.dxf.insert)
             print("text", e.dxf.layer, e.dxf.get("style", "STANDARD"), repr(p.x), repr(p.y), repr(e.dxf.height),
