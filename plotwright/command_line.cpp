@@ -256,6 +256,11 @@ const std::string& help_text() {
       " log       : log=x, log=y or log=xy draws those axes logarithmic, with ticks\n"
       "             at the decades; points at or below zero on them are left out\n"
       " dm        : Decimal mark of the tick numbers, dm=. or dm=,. By default: dm=.\n"
+      " add       : add=TABLE draws the table TABLE as one more curve, in the window\n"
+      "             that holds every table; give one add= for each table. With two\n"
+      "             or more each curve has a colour of its own\n"
+      " cn        : cn=NAME names a curve in a legend: one cn= for each curve, in\n"
+      "             the order of the tables. By default: no legend\n"
       " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
       " --version : Prints the name and version and ends\n" +
       drop_help() +

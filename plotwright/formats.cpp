@@ -136,8 +136,8 @@ std::string drop_help() {
   for (std::size_t i = 0; i < others.size(); ++i) others_text += (i > 0 ? ", " : "") + others[i];
   return help_lines("TABLE",
                     std::string("A table file named alone, or dropped on plotwright, is read as "
-                                "if=TABLE; without of= the output goes beside it, to TABLE with "
-                                "its extension made ") +
+                                "if=TABLE, each one after it as add=TABLE; without of= the output "
+                                "goes beside the first, to TABLE with its extension made ") +
                         rows[0].drop_extension + " (" + others_text + " with fmt=)");
 }
 

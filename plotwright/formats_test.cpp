@@ -74,8 +74,9 @@ TEST(OutputFormat, TheHelpLinesAreMadeFromTheRows) {
             "             .dxf or .svg, else scr\n");
   EXPECT_EQ(plotwright::drop_help(),
             " TABLE     : A table file named alone, or dropped on plotwright, is read\n"
-            "             as if=TABLE; without of= the output goes beside it, to TABLE\n"
-            "             with its extension made .scr (.dxf, .svg with fmt=)\n");
+            "             as if=TABLE, each one after it as add=TABLE; without of= the\n"
+            "             output goes beside the first, to TABLE with its extension\n"
+            "             made .scr (.dxf, .svg with fmt=)\n");
 }
 
 // A writer raises only what its output raised, or what a second reading of

@@ -580,7 +580,8 @@ std::vector<std::string> section(const std::string& page, const std::string& tit
 // was, does not list; the synopsis lists them after the others.
 std::vector<std::string> options_beyond_usage(const std::string& page) {
   if (page == "docs/plotwright.1") {
-    return {"fmt", "th", "en", "auto", "log", "dm", "fx", "xt", "yt", "rho", "tmin", "tmax", "tol"};
+    return {"fmt",  "th",  "en", "auto", "log", "dm",   "add",
+            "cn",   "fx",  "xt", "yt",   "rho", "tmin", "tmax", "tol"};
   }
   return {};
 }
