@@ -87,6 +87,12 @@ struct Program {
   // `more_drops_as` followed by the file's name.
   std::vector<std::string> (*more_inputs)(const Settings& settings) = nullptr;
   const char* more_drops_as = nullptr;
+  // The outputs for the settings given, where a run writes several
+  // (tablesift's point table for each block or column asked for), made from
+  // the output's name once it is known (after a drop's); the first takes
+  // the output's place and the others are opened after it and handed to the
+  // work. nullptr, or fewer than two names: the one output. Raises Error.
+  std::vector<std::string> (*outputs_for)(const Settings& settings) = nullptr;
 };
 
 namespace detail {

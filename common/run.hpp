@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <new>
 #include <optional>
 #include <string>
@@ -104,6 +105,11 @@ int argument_of(const Program<Settings>& program, const std::vector<int>& taken_
 // it off, exit status 1. A named output written beside itself is left empty
 // in its place, or as it was where the program keeps its output after an
 // error (abandon_streams); nothing else is undone.
+// A program that reads several tables (more_inputs) has them opened after
+// the input and before the output, and its work takes them after the input;
+// one that writes several outputs (outputs_for) has them opened after the
+// output, its work takes them after the output, and a drop's closing message
+// names them all.
 // When the work returns warnings (a vector of texts) or a Report, they go to
 // standard error as soon as it returns: the run still ends as it would have.
 template <class Settings, class Work>
@@ -133,6 +139,8 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
           printed(program.closing_message_for != nullptr ? program.closing_message_for(settings)
                                                          : program.closing_message,
                   program.name, program.version);
+      const std::string plain_closing = closing;
+      bool beside_drop = false;
       const int input_argument = detail::argument_of(program, taken_at, "if");
       if (input_argument > 0 && line.dropped[static_cast<std::size_t>(input_argument)] &&
           detail::argument_of(program, taken_at, "of") == 0) {
@@ -141,12 +149,29 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
                                             ? program.drop_extension_for(settings)
                                             : program.drop_extension);
         closing = closing_beside(settings.output_name, closing);
+        beside_drop = true;
       }
       const bool reads_input = program.reads_input == nullptr || program.reads_input(settings);
       const std::vector<std::string> more_names =
           program.more_inputs != nullptr ? program.more_inputs(settings) : std::vector<std::string>{};
-      streams = open_streams(settings.input_name, settings.output_name,
-                             program.stream_message_capacity, reads_input, more_names);
+      std::vector<std::string> output_names =
+          program.outputs_for != nullptr ? program.outputs_for(settings) : std::vector<std::string>{};
+      std::string output_name = settings.output_name;
+      if (output_names.size() >= 2) {
+        if (beside_drop) {
+          std::string all;
+          for (std::size_t i = 0; i < output_names.size(); ++i) {
+            all += (i == 0 ? "" : i + 1 == output_names.size() ? " and " : ", ") + output_names[i];
+          }
+          closing = closing_beside(all, plain_closing);
+        }
+        output_name = output_names.front();
+        output_names.erase(output_names.begin());
+      } else {
+        output_names.clear();
+      }
+      streams = open_streams(settings.input_name, output_name, program.stream_message_capacity,
+                             reads_input, more_names, output_names);
       Input in =
           make_input(streams.input, cut_message(program.stream_message_capacity,
                                                 "Can not read input file %s", streams.input_label));
@@ -159,11 +184,22 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
                                                 "Can not read input file %s",
                                                 streams.more_labels[i])));
       }
-      // A work that reads several tables takes the others after the input.
+      std::deque<Output> more_out;  // Output stays where it is made
+      for (std::size_t i = 0; i < streams.more_outputs.size(); ++i) {
+        more_out.emplace_back(streams.more_outputs[i].file,
+                              cut_message(program.stream_message_capacity,
+                                          "Can not write output file %s",
+                                          streams.more_output_labels[i]));
+      }
+      // A work that reads several tables takes the others after the input;
+      // one that writes several outputs, the others after the output.
       const auto call = [&]() {
         if constexpr (std::is_invocable_v<Work, const Settings&, Input&, std::vector<Input>&,
                                           Output&>) {
           return work(static_cast<const Settings&>(settings), in, more_in, out);
+        } else if constexpr (std::is_invocable_v<Work, const Settings&, Input&, Output&,
+                                                 std::deque<Output>&>) {
+          return work(static_cast<const Settings&>(settings), in, out, more_out);
         } else {
           return work(static_cast<const Settings&>(settings), in, out);
         }
@@ -179,6 +215,7 @@ int run_program(const Program<Settings>& program, int argc, char** argv, Work wo
         write_warnings(program.name, program.version, call());
       }
       out.flush();
+      for (Output& more : more_out) more.flush();
       close_streams(streams, closing, program.stream_message_capacity);
       return 0;
     } catch (const std::bad_alloc&) {

@@ -49,7 +49,8 @@ void open_input(const std::string& name, std::size_t message_capacity, std::FILE
 
 Streams open_streams(const std::string& input_name, const std::string& output_name,
                      std::size_t message_capacity, bool reads_input,
-                     const std::vector<std::string>& more_input_names) {
+                     const std::vector<std::string>& more_input_names,
+                     const std::vector<std::string>& more_output_names) {
   Streams streams;
   if (!reads_input) {
     // Nothing read, so nothing to guard: no input can be the output.
@@ -109,6 +110,21 @@ Streams open_streams(const std::string& input_name, const std::string& output_na
         cut_message(message_capacity, "Can not create output file %s", output_name), errno));
   }
   streams.output_label = output_name;
+  for (const std::string& name : more_output_names) {
+    for (std::FILE* input : inputs) {
+      if (platform::same_file(input, name.c_str())) {
+        throw Error(cut_message(message_capacity, "Output file %s is the input file", name));
+      }
+    }
+    errno = 0;
+    const platform::OutputFile more = platform::open_output(name.c_str());
+    if (more.file == nullptr) {
+      throw Error(
+          with_reason(cut_message(message_capacity, "Can not create output file %s", name), errno));
+    }
+    streams.more_outputs.push_back(more);
+    streams.more_output_labels.push_back(name);
+  }
   return streams;
 }
 
@@ -126,6 +142,19 @@ void close_streams(Streams& streams, const std::string& closing_message,
     throw Error(
         cut_message(message_capacity, "Can not write output file %s", streams.output_label));
   }
+  // The further outputs are closed first and put in place after the output.
+  std::vector<bool> more_written;
+  for (platform::OutputFile& more : streams.more_outputs) {
+    const bool ok = std::fflush(more.file) == 0 && !std::ferror(more.file);
+    more_written.push_back(std::fclose(more.file) == 0 && ok);
+    more.file = nullptr;
+  }
+  for (std::size_t i = 0; i < more_written.size(); ++i) {
+    if (!more_written[i]) {
+      throw Error(cut_message(message_capacity, "Can not write output file %s",
+                              streams.more_output_labels[i]));
+    }
+  }
   if (!streams.replacement.temporary.empty()) {
     const platform::OutputFile replacement = streams.replacement;
     streams.replacement.temporary.clear();
@@ -139,6 +168,20 @@ void close_streams(Streams& streams, const std::string& closing_message,
       throw Error(message);
     }
   }
+  while (!streams.more_outputs.empty()) {
+    const platform::OutputFile more = streams.more_outputs.front();
+    const std::string label = streams.more_output_labels.front();
+    streams.more_outputs.erase(streams.more_outputs.begin());
+    streams.more_output_labels.erase(streams.more_output_labels.begin());
+    if (more.temporary.empty()) continue;
+    const platform::Placement placement = platform::replace_output(more);
+    if (!placement.placed) {
+      std::string message = with_reason(
+          cut_message(message_capacity, "Can not write output file %s", label), placement.error);
+      if (placement.kept) message += "\nthe whole output is kept in " + printable(more.temporary);
+      throw Error(message);
+    }
+  }
   if (streams.output_is_stdout || streams.stdout_is_output) return;
   std::fputs(closing_message.c_str(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -147,6 +190,17 @@ void close_streams(Streams& streams, const std::string& closing_message,
 }
 
 void abandon_streams(Streams& streams, bool keep_output) noexcept {
+  for (platform::OutputFile& more : streams.more_outputs) {
+    if (more.file != nullptr) std::fclose(more.file);
+    more.file = nullptr;
+    if (more.temporary.empty()) continue;
+    if (keep_output) {
+      platform::discard_output(more);
+    } else {
+      platform::leave_output_empty(more);
+    }
+  }
+  streams.more_outputs.clear();
   if (streams.replacement.temporary.empty()) return;
   if (streams.output != nullptr) std::fclose(streams.output);
   streams.output = nullptr;

@@ -28,6 +28,10 @@ struct Streams {
   // The new file that replaces the named output when the run completes; its
   // `temporary` is empty when the output is written in place.
   platform::OutputFile replacement;
+  // The outputs written besides the output (tablesift's several point
+  // tables), in their order: each replaced whole as the output is.
+  std::vector<platform::OutputFile> more_outputs;
+  std::vector<std::string> more_output_labels;
 };
 
 // Opens the input `input_name` (standard input for "stdin" in any case; an
@@ -41,11 +45,13 @@ struct Streams {
 // input is opened (`input_name` is not looked at). The inputs
 // `more_input_names` are opened after the input and before the output, each
 // as the input is, and refused as the output as it is; of all inputs at most
-// one is standard input ("Standard input can be read only once"). Raises
-// Error.
+// one is standard input ("Standard input can be read only once"). The
+// outputs `more_output_names` are opened after the output, each written
+// beside itself and refused as the output is. Raises Error.
 Streams open_streams(const std::string& input_name, const std::string& output_name,
                      std::size_t message_capacity, bool reads_input = true,
-                     const std::vector<std::string>& more_input_names = {});
+                     const std::vector<std::string>& more_input_names = {},
+                     const std::vector<std::string>& more_output_names = {});
 
 // Closes what `open_streams` opened, checking that the output was written
 // whole, moves a new output file into place (platform::replace_output), and

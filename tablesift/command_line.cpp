@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "error.hpp"
 #include "messages.hpp"
+#include "platform.hpp"
 
 namespace tablesift {
 
@@ -37,6 +39,29 @@ std::string column(const char* text, const char* message) {
   return text;
 }
 
+// The parts of `text` between its + signs: `text` itself without one.
+std::vector<std::string> parts(const char* text) {
+  std::vector<std::string> list;
+  std::string_view rest(text);
+  while (true) {
+    const std::size_t plus = rest.find('+');
+    list.emplace_back(rest.substr(0, plus));
+    if (plus == std::string_view::npos) return list;
+    rest.remove_prefix(plus + 1);
+  }
+}
+
+// `text` as a part of a file name: a character that Windows or a shell
+// would refuse or take apart made _.
+std::string file_part(const std::string& text) {
+  std::string part;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    part += u < 0x20 || std::strchr("/\\:*?\"<>| ", c) != nullptr ? '_' : c;
+  }
+  return part;
+}
+
 // No option name is the start of another, so that every argument names one
 // option at most.
 constexpr common::OptionRow<SiftSettings> option_rows[] = {
@@ -47,7 +72,13 @@ constexpr common::OptionRow<SiftSettings> option_rows[] = {
     {"x", OptionKind::text, "Wrong x column",
      [](SiftSettings& s, const OptionValue& v) { s.x_column = column(v.text, "Wrong x column"); }},
     {"y", OptionKind::text, "Wrong y column",
-     [](SiftSettings& s, const OptionValue& v) { s.y_column = column(v.text, "Wrong y column"); }},
+     [](SiftSettings& s, const OptionValue& v) {
+       s.y_columns.clear();
+       for (const std::string& part : parts(v.text)) {
+         s.y_columns.push_back(column(part.c_str(), "Wrong y column"));
+       }
+       s.y_column = s.y_columns.front();
+     }},
     {"sep", OptionKind::text, "Wrong separator",
      [](SiftSettings& s, const OptionValue& v) {
        if (is(v.text, "auto")) {
@@ -78,7 +109,11 @@ constexpr common::OptionRow<SiftSettings> option_rows[] = {
      }},
     {"block", OptionKind::text, "Wrong block",
      [](SiftSettings& s, const OptionValue& v) {
-       s.block = whole_number(v.text, "Block must be a whole number from 1");
+       s.blocks.clear();
+       for (const std::string& part : parts(v.text)) {
+         s.blocks.push_back(whole_number(part.c_str(), "Block must be a whole number from 1"));
+       }
+       s.block = s.blocks.front();
        s.block_given = true;
      }},
 };
@@ -109,6 +144,8 @@ const char usage_format[] =
 const char help_text[] =
     "\n"
     "More options:\n"
+    " y, block  : Several, separated by +, write a point table for each:\n"
+    "             of=c.txt y=2+3 writes c-2.txt and c-3.txt\n"
     " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
     " --version : Prints the name and version and ends\n"
     " TABLE     : A table file named alone, or dropped on tablesift, is read as\n"
@@ -132,11 +169,48 @@ const common::Program<SiftSettings> the_program = {
     .usage = usage,
     .help = help_text,
     .drop_extension = ".points.txt",
+    .outputs_for =
+        [](const SiftSettings& s) {
+          std::vector<std::string> names;
+          for (const Target& t : targets(s)) names.push_back(t.output_name);
+          return names;
+        },
 };
 
 }  // namespace
 
 const common::Program<SiftSettings>& program() { return the_program; }
+
+std::vector<Target> targets(const SiftSettings& s) {
+  const std::vector<std::uint64_t> blocks =
+      s.blocks.empty() ? std::vector<std::uint64_t>{s.block} : s.blocks;
+  const std::vector<std::string> columns =
+      s.y_columns.empty() ? std::vector<std::string>{s.y_column} : s.y_columns;
+  if (blocks.size() * columns.size() < 2) return {};
+  if (s.output_name.empty()) throw common::Error("Several point tables need of= for their names");
+  const std::string& name = s.output_name;
+  const std::string points_ending = ".points.txt";
+  std::size_t stem_end = name.size();
+  if (name.size() > points_ending.size() &&
+      name.compare(name.size() - points_ending.size(), points_ending.size(), points_ending) == 0) {
+    stem_end = name.size() - points_ending.size();
+  } else {
+    const std::size_t separator = name.find_last_of(platform::path_separators);
+    const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > start) stem_end = dot;
+  }
+  std::vector<Target> list;
+  for (const std::uint64_t block : blocks) {
+    for (const std::string& column : columns) {
+      std::string key;
+      if (blocks.size() > 1) key += "-" + std::to_string(block);
+      if (columns.size() > 1) key += "-" + file_part(column);
+      list.push_back({block, column, name.substr(0, stem_end) + key + name.substr(stem_end)});
+    }
+  }
+  return list;
+}
 
 std::string usage(const SiftSettings&) {
   return common::printed(usage_format, program_name, program_name);

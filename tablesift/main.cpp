@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
   return common::run_program(tablesift::program(), argc, argv,
                              [](const tablesift::SiftSettings& settings, common::Input& in,
-                                common::Output& out) {
-                               return common::Report{tablesift::sift_table(settings, in, out)};
+                                common::Output& out, std::deque<common::Output>& more) {
+                               return common::Report{
+                                   tablesift::sift_tables(settings, in, out, more)};
                              });
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tablesift {
 
@@ -22,6 +23,10 @@ struct SiftSettings {
   DecimalMark decimal_mark = DecimalMark::found;  // dec=
   std::uint64_t block = 1;                     // block=: the block written, from 1
   bool block_given = false;
+  // block= and y= with several, separated by +: a point table is written for
+  // each block and column (`block` and `y_column` hold the first).
+  std::vector<std::uint64_t> blocks;
+  std::vector<std::string> y_columns;
 };
 
 }  // namespace tablesift

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "cells.hpp"
+#include "check.hpp"
+#include "command_line.hpp"
 #include "error.hpp"
 #include "messages.hpp"
 #include "utf8.hpp"
@@ -989,6 +992,34 @@ std::vector<std::string> sift_table(const SiftSettings& settings, common::Input&
   held.shrink_to_fit();
   while (more && reader.next(line)) sifter.take(line, reader.number);
   return sifter.finish(reader.encoding);
+}
+
+std::vector<std::string> sift_tables(const SiftSettings& settings, common::Input& in,
+                                     common::Output& out, std::deque<common::Output>& more) {
+  const std::vector<Target> list = targets(settings);
+  if (list.empty()) return sift_table(settings, in, out);
+  PLOTWRIGHT_CHECK(more.size() + 1 == list.size());
+  // Nothing of the table has been read yet: its start is where the stream stands.
+  const long start = in.file != nullptr ? std::ftell(in.file) : -1;
+  if (start < 0) throw common::Error("Several point tables are read from a file, not from a pipe");
+  std::vector<std::string> report;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    SiftSettings one = settings;
+    one.block = list[i].block;
+    one.y_column = list[i].y_column;
+    std::vector<std::string> lines;
+    if (i == 0) {
+      lines = sift_table(one, in, out);
+    } else {
+      if (std::fseek(in.file, start, SEEK_SET) != 0) throw common::Error(in.read_error);
+      common::Input again = common::make_input(in.file, in.read_error);
+      lines = sift_table(one, again, more[i - 1]);
+    }
+    for (const std::string& line : lines) {
+      report.push_back(common::printable(list[i].output_name) + ": " + line);
+    }
+  }
+  return report;
 }
 
 }  // namespace tablesift

@@ -21,6 +21,7 @@
 // skipped.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,14 @@ namespace tablesift {
 // line longer than 8 MiB.
 std::vector<std::string> sift_table(const SiftSettings& settings, common::Input& in,
                                     common::Output& out);
+
+// Converts the table of `in` once for each point table that `settings` ask
+// for (targets of command_line.hpp), the first to `out` and the others to
+// `more`, in order, reading the table again from its start for each; with
+// one, as sift_table. The report of each begins with its file's name.
+// Raises what sift_table raises, and "Several point tables are read from a
+// file, not from a pipe" for an input that can not be read again.
+std::vector<std::string> sift_tables(const SiftSettings& settings, common::Input& in,
+                                     common::Output& out, std::deque<common::Output>& more);
 
 }  // namespace tablesift

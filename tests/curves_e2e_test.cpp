@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -320,6 +321,136 @@ TEST(Curves, CurveNamesAreOnePerCurve) {
   const e2e::RunResult r = run_in(f, args);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(error_head(r.err), error_of("cn= must name every curve: 1 name for 2 curves"));
+}
+
+}  // namespace
+
+namespace {
+
+e2e::RunResult sift_in(const Folder& f, std::vector<std::string> args,
+                       const std::string& input = {}) {
+  e2e::RunRequest request;
+  request.args = std::move(args);
+  request.cwd = f.dir;
+  request.stdin_data = input;
+  return e2e::run_program(e2e::program_command("TABLESIFT"), request);
+}
+
+// Blocks of a gnuplot table and columns of numpy's: tablesift writes a point
+// table for each asked for, the same as a run for that one alone writes, and
+// plotwright draws them as one plot.
+TEST(CurvesFromOneTable, EachBlockOrColumnIsAPointTableOfItsOwn) {
+  const struct {
+    const char* what;
+    const char* table;
+    std::string several;                // block= or y= with +
+    std::vector<std::string> singles;   // the same, one at a time
+    std::vector<std::string> outputs;   // from of=c.points.txt
+  } cases[] = {
+      {"gnuplot blocks", "gnuplot_two_curves.txt", "block=1+2", {"block=1", "block=2"},
+       {"c-1.points.txt", "c-2.points.txt"}},
+      {"gnuplot blocks, the second first", "gnuplot_two_curves.txt", "block=2+1",
+       {"block=2", "block=1"}, {"c-2.points.txt", "c-1.points.txt"}},
+      {"numpy columns by number", "numpy_columns.txt", "y=2+3", {"y=2", "y=3"},
+       {"c-2.points.txt", "c-3.points.txt"}},
+      {"numpy columns by title", "numpy_comma.txt", "y=square+exp", {"y=square", "y=exp"},
+       {"c-square.points.txt", "c-exp.points.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    const std::string table = std::string(TABLES_DIR) + "/" + c.table;
+    const e2e::RunResult r = sift_in(f, {"if=" + table, "of=c.points.txt", c.several});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expected_report;
+    for (std::size_t i = 0; i < c.singles.size(); ++i) {
+      const e2e::RunResult one = sift_in(f, {"if=" + table, "of=one.txt", c.singles[i]});
+      ASSERT_EQ(one.status, 0) << one.err;
+      EXPECT_EQ(e2e::read_file(f.path(c.outputs[i])), e2e::read_file(f.path("one.txt")));
+      const std::string head = "tablesift v0.01: ";
+      std::istringstream lines(one.err);
+      for (std::string line; std::getline(lines, line);) {
+        expected_report += head + c.outputs[i] + ": " + line.substr(head.size()) + "\n";
+      }
+    }
+    EXPECT_EQ(r.err, expected_report);
+    EXPECT_FALSE(e2e::file_exists(f.path("c.points.txt")));
+
+    const e2e::RunResult plot =
+        run_in(f, {"if=" + c.outputs[0], "add=" + c.outputs[1], "da=n", "of=c.scr"});
+    ASSERT_EQ(plot.status, 0) << plot.err;
+    const script_preview::ScriptReading reading =
+        script_preview::read_script(e2e::read_text_file(f.path("c.scr")));
+    EXPECT_TRUE(script_preview::reads_cleanly(reading)) << script_preview::summarize(reading);
+    EXPECT_EQ(reading.polylines.size(), 2u);
+  }
+}
+
+// gnuplot's two curves end to end: the parabola and the line in one window.
+TEST(CurvesFromOneTable, TheCurvesOfAGnuplotTableShareAWindow) {
+  Folder f;
+  const std::string table = std::string(TABLES_DIR) + "/gnuplot_two_curves.txt";
+  ASSERT_EQ(sift_in(f, {"if=" + table, "of=g.txt", "block=1+2"}).status, 0);
+  const e2e::RunResult plot = run_in(f, {"if=g-1.txt", "add=g-2.txt", "da=n"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string script = e2e::mask_time(plot.out);
+  EXPECT_EQ(script.substr(script.find("; n=")),
+            "; n=8\n; Arg_min=0, Arg_max=3\n; Fun_min=-3, Fun_max=9\n"
+            "osnap off color 1 pline 0.000000,25.000000 50.000000,33.333333 100.000000,58.333333 "
+            "150.000000,100.000000 \n"
+            "color 5 pline 0.000000,25.000000 50.000000,16.666667 100.000000,8.333333 "
+            "150.000000,0.000000 \n"
+            "color bylayer osnap int,end ");
+}
+
+// Several point tables need names and a table that can be read again; a
+// block that is not there costs every one of them.
+TEST(CurvesFromOneTable, SeveralPointTablesAreWrittenAllOrNone) {
+  Folder f;
+  const std::string table = e2e::read_file(std::string(TABLES_DIR) + "/gnuplot_two_curves.txt");
+  e2e::write_file(f.path("two.txt"), table);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string error;
+  } cases[] = {
+      {"no of=", {"if=two.txt", "block=1+2"}, "",
+       "Several point tables need of= for their names"},
+      {"a pipe", {"if=stdin", "of=c.txt", "block=1+2"}, table,
+       "Several point tables are read from a file, not from a pipe"},
+      {"a block that is not there", {"if=two.txt", "of=c.txt", "block=1+3"}, "",
+       "Block 3 is not in the table, which holds 2 blocks"},
+      {"an empty part", {"if=two.txt", "of=c.txt", "y=2+"}, "", "Wrong y column"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const e2e::RunResult r = sift_in(f, c.args, c.input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "tablesift v0.01 error: " + c.error);
+    for (const char* name : {"c.txt", "c-1.txt", "c-2.txt", "c-3.txt", "two-1.points.txt"}) {
+      EXPECT_FALSE(e2e::file_exists(f.path(name))) << name;
+    }
+  }
+  // Standard input from a file is read again.
+  std::string command;
+  for (const std::string& word : e2e::program_command("TABLESIFT")) command += "'" + word + "' ";
+  command = "cd '" + f.dir + "' && " + command + "if=stdin of=c.txt block=1+2 <two.txt 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(e2e::file_exists(f.path("c-2.txt")));
+}
+
+// A dropped table gives its point tables beside it, and the closing message
+// names them all.
+TEST(CurvesFromOneTable, ADropWritesEachBesideIt) {
+  Folder f;
+  e2e::write_file(f.path("two.txt"),
+                  e2e::read_file(std::string(TABLES_DIR) + "/gnuplot_two_curves.txt"));
+  const e2e::RunResult r = sift_in(f, {"two.txt", "block=1+2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Written to two-1.points.txt and two-2.points.txt\n"
+            "Table file was converted successfully\nThank you for using tablesift v0.01\n");
 }
 
 }  // namespace
