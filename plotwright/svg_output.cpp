@@ -4,8 +4,8 @@
 // can be written; the groups then follow in their order: the lines, the
 // polylines, the texts.
 //
-// The lines and texts come from the plan's axes and legend, which are walked as often
-// as needed without reading a point. The curves are walked once for the
+// The lines and texts come from the plan's axes and legend, which are
+// walked as often as needed without reading a point. The curves are walked once for the
 // extent; held points are walked a second time in memory for the polylines,
 // while a curve whose table is read again from its file is walked once in
 // all: the same walk that finds the extent keeps its vertices, as the script
