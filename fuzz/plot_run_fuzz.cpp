@@ -20,6 +20,14 @@
 // one that plotpreview draws from the script. Every format of plotwright's
 // rows is run, fails only where the pieces refuse the plot and then writes
 // nothing, and is one whose own properties this harness checks.
+//
+// The same table cut in two, and the whole of it after them, drawn as three
+// tables in one plot (add=, and cn= names for every second input): a table
+// that can not be read ends the run before any byte, naming it; otherwise
+// the header counts all points, every curve takes its colour in turn, the
+// colour is set back before the closing object snap, the script reads
+// cleanly, the DXF holds its pieces and the SVG is plotpreview's picture of
+// it, and each curve is drawn as its table alone is in the same window.
 #include <algorithm>
 #include <cstdlib>
 #include <cctype>
@@ -36,9 +44,13 @@
 #include "plotwright/axes.hpp"
 #include "plotwright/command_line.hpp"
 #include "plotwright/formats.hpp"
+#include "plotwright/plan.hpp"
 #include "plotwright/plot.hpp"
 #include "plotwright/plot_window.hpp"
 #include "plotwright/point_reader.hpp"
+#include "plotwright/point_source.hpp"
+#include "messages.hpp"
+#include "palette.hpp"
 #include "script_reader.hpp"
 #include "svg_writer.hpp"
 
@@ -295,6 +307,163 @@ void check_dxf(const std::string& dxf, const script_preview::ScriptReading* read
   check(content.polylines == drawn, "DXF and script have other curve pieces");
 }
 
+// The polylines of a reading, their vertices alone.
+std::vector<std::vector<script_preview::Vertex>> pieces_of(
+    const std::vector<script_preview::Polyline>& polylines) {
+  std::vector<std::vector<script_preview::Vertex>> pieces;
+  for (const script_preview::Polyline& p : polylines) pieces.push_back(p.vertices);
+  return pieces;
+}
+
+// The checks of three tables in one plot (see the top of the file).
+void check_several(const PlotSettings& s, std::string table) {
+  std::size_t cut = table.find('\n', table.size() / 2);
+  if (cut == std::string::npos) cut = table.size() / 2;
+  std::string parts[3] = {table.substr(0, cut), table.substr(cut), table};
+  PlotSettings several = s;
+  several.format = format("scr");
+  several.english_names = false;
+  several.text_height.reset();
+  several.more_tables = {"second.txt", "third.txt"};
+  if (table.size() % 2 == 1) several.curve_names = {"one", "two", "three"};
+  const std::string names[3] = {s.input_name, "second.txt", "third.txt"};
+
+  // Each table alone, held in memory, and the plan of all three.
+  std::vector<plotwright::PointTable> read;
+  std::optional<std::string> refusal;
+  for (std::size_t i = 0; i < 3 && !refusal; ++i) {
+    common::Input in = common::make_text_input(parts[i]);
+    try {
+      read.push_back(plotwright::read_points(in, {}, names[i]));
+    } catch (const common::Error& e) {
+      refusal = common::printable(names[i]) + ": " + e.what();
+    }
+  }
+  std::optional<plotwright::PlotPlan> plan;
+  if (!refusal && s.draw_axes) {
+    // A window of the parts, whose pairs may fall otherwise than the whole
+    // table's, that asks for more ticks than the harness looks at.
+    plotwright::PlotWindow bounds = read[0].points.bounds;
+    for (const plotwright::PointTable& t : read) {
+      bounds.x.min = std::min(bounds.x.min, t.points.bounds.x.min);
+      bounds.x.max = std::max(bounds.x.max, t.points.bounds.x.max);
+      bounds.y.min = std::min(bounds.y.min, t.points.bounds.y.min);
+      bounds.y.max = std::max(bounds.y.max, t.points.bounds.y.max);
+    }
+    try {
+      const plotwright::FittedWindow fitted = plotwright::fit_window(several, bounds);
+      const plotwright::AxisOrigin origin = plotwright::place_axes(fitted.window, fitted.scale);
+      const plotwright::AxisPlan x = plotwright::x_axis(s, fitted, origin);
+      const plotwright::AxisPlan y = plotwright::y_axis(s, fitted, origin);
+      if (plotwright::axis_drawable(x, s.x, s.print_numbers) &&
+          plotwright::axis_drawable(y, s.y, s.print_numbers) &&
+          plotwright::ticks_end(s.x, x.window, s.print_numbers) &&
+          plotwright::ticks_end(s.y, y.window, s.print_numbers) &&
+          (tick_shape(s.x, x.window, x.scale, s.width, s.print_numbers).most > most_ticks ||
+           tick_shape(s.y, y.window, y.scale, s.height, s.print_numbers).most > most_ticks)) {
+        return;
+      }
+    } catch (const common::Error&) {
+      // plan_plot below refuses it in the same words.
+    }
+  }
+  if (!refusal) {
+    const plotwright::PointSource* sources[] = {&read[0].points, &read[1].points,
+                                                &read[2].points};
+    try {
+      plan = plotwright::plan_plot(several, sources);
+    } catch (const common::Error& e) {
+      refusal = e.what();
+    }
+  }
+
+  const auto run_format = [&](const char* name, std::optional<double> text_height) {
+    PlotSettings settings = several;
+    settings.format = format(name);
+    settings.text_height = text_height;
+    return fuzz_support::run_in_memory(parts[0], [&](common::Input& in, common::Output& out) {
+      std::vector<common::Input> more;
+      more.push_back(common::make_text_input(parts[1]));
+      more.push_back(common::make_text_input(parts[2]));
+      plotwright::write_plot(settings, in, more, out);
+    });
+  };
+  const fuzz_support::MemoryRun run = run_format("scr", std::nullopt);
+  check(!run.pending, "several tables: text pending at an error");
+  check(run.failed == refusal.has_value(), "several tables: the run and its pieces disagree",
+        run.message);
+  if (run.failed) {
+    check(run.out.empty(), "several tables: text written before an error");
+    check(run.message == *refusal, "several tables: another error than the pieces'", run.message);
+    return;
+  }
+  const std::string& script = run.out;
+  check(script.ends_with("\ncolor bylayer osnap int,end "),
+        "several tables: the colour is not set back at the end", script.substr(0, 400));
+  const std::uint64_t points =
+      read[0].points.count + read[1].points.count + read[2].points.count;
+  check(script.find("; n=" + std::to_string(points) + "\n") != std::string::npos,
+        "several tables: the header does not count every point");
+  for (std::size_t i = 0; i < 3; ++i) {
+    check(count_of(script, "\ncolor " + std::to_string(drawing::curve_colour(i)) + " pline") +
+                  count_of(script, " color " + std::to_string(drawing::curve_colour(i)) +
+                                       " pline") ==
+              1,
+          "several tables: a curve without its colour", std::to_string(i));
+  }
+  if (script.size() > most_read) return;
+  const script_preview::ScriptReading reading = script_preview::read_script(script);
+  check(script_preview::reads_cleanly(reading), "several tables: the script does not read cleanly",
+        script_preview::summarize(reading).substr(0, 2000));
+  check(!reading.colour.has_value(), "several tables: a colour left set at the end");
+  std::size_t curve = 0;
+  for (const script_preview::Polyline& p : reading.polylines) {
+    while (curve < 3 && p.colour != drawing::curve_colour(curve)) ++curve;
+    check(curve < 3, "several tables: the curves out of order or in other colours");
+  }
+  const fuzz_support::MemoryRun dxf = run_format("dxf", std::nullopt);
+  check(!dxf.failed, "several tables: the DXF fails", dxf.message);
+  check_dxf(dxf.out, &reading);
+  // The texts at the height that placed the legend in the script.
+  const double text_height = plotwright::default_text_height(s.width, s.height);
+  const fuzz_support::MemoryRun svg = run_format("svg", text_height);
+  check(!svg.failed, "several tables: the picture fails", svg.message);
+  script_preview::SvgOptions options;
+  options.text_height = text_height;
+  const std::string preview = script_preview::write_svg(reading, options);
+  std::size_t differ = 0;
+  while (differ < svg.out.size() && differ < preview.size() && svg.out[differ] == preview[differ]) {
+    ++differ;
+  }
+  check(svg.out == preview, "several tables: the picture is not plotpreview's of the script",
+        svg.out.substr(differ > 300 ? differ - 300 : 0, 600) + "\n----- plotpreview's:\n" +
+            preview.substr(differ > 300 ? differ - 300 : 0, 600));
+
+  // Each curve as its table alone draws it in the same window.
+  const plotwright::PlotWindow& w = plan->fitted.window;
+  for (std::size_t i = 0; i < 3; ++i) {
+    PlotSettings alone = s;
+    alone.format = format("scr");
+    alone.english_names = false;
+    alone.text_height.reset();
+    alone.x.min = w.x.min;
+    alone.x.max = w.x.max;
+    alone.y.min = w.y.min;
+    alone.y.max = w.y.max;
+    const fuzz_support::MemoryRun one = fuzz_support::run_in_memory(
+        parts[i],
+        [&](common::Input& in, common::Output& out) { plotwright::write_plot(alone, in, out); });
+    check(!one.failed, "several tables: a table alone in the same window fails", one.message);
+    const script_preview::ScriptReading alone_reading = script_preview::read_script(one.out);
+    std::vector<script_preview::Polyline> mine;
+    for (const script_preview::Polyline& p : reading.polylines) {
+      if (p.colour == drawing::curve_colour(i)) mine.push_back(p);
+    }
+    check(pieces_of(mine) == pieces_of(alone_reading.polylines),
+          "several tables: a curve differs from its table drawn alone", std::to_string(i));
+  }
+}
+
 }  // namespace
 
 // What a reading of a table gives: its points bit for bit, its bounds, its
@@ -433,6 +602,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // own (expression_fuzz); this one follows the run of a table.
   const plotwright::FunctionSettings& f = s.function;
   if (f.fx || f.xt || f.yt || f.rho || f.tmin || f.tmax || f.tolerance) return -1;
+  // One table here: the tables and the legend of several are the harness's
+  // own (check_several).
+  s.more_tables.clear();
+  s.curve_names.clear();
   if (s.x.auto_step || s.y.auto_step || s.x.log || s.y.log || s.decimal_mark != '.') {
     check_readings(table);
     return check_chosen_run(s, table);
@@ -571,6 +744,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_dxf(dxf_run.out, nullptr);
     return 0;
   }
+  check_several(s, table);
   const script_preview::ScriptReading reading = script_preview::read_script(script);
   check_dxf(dxf_run.out, &reading);
 
