@@ -8,34 +8,46 @@ rem svg after the table (plot.bat TABLE dxf, what plotdxf.bat does) it writes
 rem the DXF drawing NAME.dxf or the SVG picture NAME.svg instead. Further
 rem options follow, each in quotes, since cmd cuts a word at "=":
 rem plot.bat TABLE "dx=2" "yl=U in V". They come before the ones of this
-rem file, and the first of an option counts. The window stays open to show
-rem what the programs said.
+rem file, and the first of an option counts. Several tables dropped at once
+rem make one plot, a curve each, named after the first. The window stays
+rem open to show what the programs said.
 setlocal
 set "tools=%~dp0"
 set "format=scr"
-set "points=%~dpn1.points.txt"
-set "table=%~1"
-set "name=%~dpn1"
+set "first="
+set "tables="
 set options=
-:options
-shift
-if "%~1"=="" goto convert
-if /i "%~1"=="scr" (set "format=scr" & goto options)
-if /i "%~1"=="dxf" (set "format=dxf" & goto options)
-if /i "%~1"=="svg" (set "format=svg" & goto options)
+:next
+if "%~1"=="" goto plot
+if /i "%~1"=="scr" (set "format=scr" & goto shifted)
+if /i "%~1"=="dxf" (set "format=dxf" & goto shifted)
+if /i "%~1"=="svg" (set "format=svg" & goto shifted)
+if not defined first goto table
 echo %1| find "=" >nul
-if errorlevel 1 goto unquoted
-set options=%options% %1
-goto options
-:unquoted
+if not errorlevel 1 goto option
+if exist "%~1" goto table
 echo plot.bat: %1 is no option; give each option in quotes, as "dx=2"
 goto failed
-:convert
-set "output=%name%.%format%"
-"%tools%tablesift.exe" "if=%table%" "of=%points%"
+:option
+set options=%options% %1
+goto shifted
+:table
+set "points=%~dpn1.points.txt"
+"%tools%tablesift.exe" "if=%~1" "of=%points%"
 if errorlevel 1 goto failed
+if defined first goto added
+set "first=%~dpn1"
+set tables="if=%points%"
+goto shifted
+:added
+set tables=%tables% "add=%points%"
+:shifted
+shift
+goto next
+:plot
+if not defined first goto failed
 rem plotwright waits for a key itself when it fails.
-"%tools%plotwright.exe" "if=%points%" %options% "of=%output%" "fmt=%format%" auto=xy pn=y xl=x "yl=f(x)"
+"%tools%plotwright.exe" %tables% %options% "of=%first%.%format%" "fmt=%format%" auto=xy pn=y xl=x "yl=f(x)"
 if errorlevel 1 exit /b 1
 pause
 exit /b 0
