@@ -116,6 +116,22 @@ TEST(Curves, EachTableIsACurveInItsOwnColourInEveryFormat) {
     }
     EXPECT_EQ(reading.colour, std::nullopt);  // BYLAYER again at the end
 
+    // The same in English command names, which read alike.
+    std::vector<std::string> english = scr;
+    english.push_back("en=y");
+    ASSERT_EQ(run_in(f, english).status, 0);
+    const std::string english_script = e2e::read_text_file(f.path("plot.scr"));
+    EXPECT_TRUE(english_script.ends_with("\n_.color _bylayer _.osnap _int,_end "));
+    const script_preview::ScriptReading english_reading =
+        script_preview::read_script(english_script);
+    EXPECT_TRUE(script_preview::reads_cleanly(english_reading))
+        << script_preview::summarize(english_reading);
+    ASSERT_EQ(english_reading.polylines.size(), reading.polylines.size());
+    for (std::size_t i = 0; i < reading.polylines.size(); ++i) {
+      EXPECT_EQ(english_reading.polylines[i].vertices, reading.polylines[i].vertices);
+      EXPECT_EQ(english_reading.polylines[i].colour, reading.polylines[i].colour);
+    }
+
     std::vector<std::string> dxf = args;
     dxf.push_back("of=plot.dxf");
     ASSERT_EQ(run_in(f, dxf).status, 0);
