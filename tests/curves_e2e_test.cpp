@@ -470,3 +470,29 @@ TEST(CurvesFromOneTable, ADropWritesEachBesideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A function (fx=) with tables: measured against theory. The function's
+// curve comes first, and a table that fails is named.
+TEST(CurvesWithAFunction, TheFunctionComesFirstAndTheTablesAfterIt) {
+  Folder f;
+  e2e::write_file(f.path("measured.txt"), "0 0.1\n1 0.9\n2 3.9\n3 9.2\n");
+  e2e::write_file(f.path("empty.txt"), "");
+  const e2e::RunResult r =
+      run_in(f, {"fx=x^2", "xmin=0", "xmax=3", "add=measured.txt", "da=n", "of=plot.scr"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const script_preview::ScriptReading reading =
+      script_preview::read_script(e2e::read_text_file(f.path("plot.scr")));
+  EXPECT_TRUE(script_preview::reads_cleanly(reading)) << script_preview::summarize(reading);
+  ASSERT_GE(reading.polylines.size(), 2u);
+  EXPECT_EQ(reading.polylines.front().colour, 1);
+  EXPECT_EQ(reading.polylines.back().colour, 5);
+  EXPECT_EQ(reading.polylines.back().vertices.size(), 4u);
+  const e2e::RunResult bad = run_in(f, {"fx=x^2", "xmin=0", "xmax=3", "add=empty.txt"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(error_head(bad.err),
+            error_of("empty.txt: Input file is empty\nthe input holds no characters"));
+}
+
+}  // namespace
