@@ -10,9 +10,12 @@
 
 namespace drawing {
 
-// AutoCAD colour numbers: red, blue, green, magenta, orange, cyan; the
-// curves take them in turn, from the first again after the sixth.
-inline constexpr int curve_colours[] = {1, 5, 3, 6, 30, 4};
+// AutoCAD colour numbers: red, azure, green, violet, brown, teal; the
+// curves take them in turn, from the first again after the sixth. Each has
+// a contrast of at least 3.8 to 1 against white and against black (WCAG's
+// measure, from the colour's RGB); the pure blue, green, cyan and orange of
+// colours 5, 3, 4 and 30 fall below 2.6 on one of the two.
+inline constexpr int curve_colours[] = {1, 150, 94, 200, 32, 134};
 
 // The colour number of the curve numbered `index` (from 0).
 constexpr int curve_colour(std::size_t index) {
@@ -29,16 +32,16 @@ constexpr std::string_view picture_colour(int colour) {
   switch (colour) {
     case 1:
       return picture_curve_colour;
-    case 5:
-      return "#0000ff";
-    case 3:
-      return "#00ff00";
-    case 6:
-      return "#ff00ff";
-    case 30:
-      return "#ff7f00";
-    case 4:
-      return "#00ffff";
+    case 150:
+      return "#007fff";
+    case 94:
+      return "#007f00";
+    case 200:
+      return "#bf00ff";
+    case 32:
+      return "#a55200";
+    case 134:
+      return "#007f7f";
     default:
       return "black";
   }

@@ -360,7 +360,7 @@ TEST(TableChunks, SeveralCurvesDrawAsOnePassDoes) {
   for (const std::vector<std::string>& names :
        {std::vector<std::string>{}, std::vector<std::string>{"a", "b", "c"}}) {
     const std::string whole = drawings_of_tables(tables, names, {.reread_size = UINT64_MAX});
-    EXPECT_NE(whole.find("\ncolor 3 pline"), std::string::npos);
+    EXPECT_NE(whole.find("\ncolor 94 pline"), std::string::npos);
     for (const std::size_t chunk : {std::size_t{7}, std::size_t{1} << 18}) {
       const std::string chunked = drawings_of_tables(
           tables, names, {.reread_size = 0, .chunk_size = chunk, .threads = 3});

@@ -83,10 +83,10 @@ std::string first_word(const std::string& text) { return text.substr(0, text.fin
 
 // Two and five tables in each format: the header counts every point and
 // shows the window that holds them all; each curve takes its colour in turn
-// (1, 5, 3, 6, 30), and the script sets the colour back before the closing
+// (1, 150, 94, 200, 32), and the script sets the colour back before the closing
 // object snap.
 TEST(Curves, EachTableIsACurveInItsOwnColourInEveryFormat) {
-  const std::vector<int> palette = {1, 5, 3, 6, 30};
+  const std::vector<int> palette = {1, 150, 94, 200, 32};
   for (const std::size_t count : {std::size_t{2}, std::size_t{5}}) {
     SCOPED_TRACE(count);
     Folder f;
@@ -161,7 +161,7 @@ TEST(Curves, EachTableIsACurveInItsOwnColourInEveryFormat) {
     EXPECT_EQ(picture, script_preview::write_svg(reading));
     // The first curve keeps the picture's curve colour, the others name theirs.
     EXPECT_NE(picture.find("<polyline points="), std::string::npos);
-    EXPECT_NE(picture.find("<polyline stroke=\"#0000ff\" points="), std::string::npos);
+    EXPECT_NE(picture.find("<polyline stroke=\"#007fff\" points="), std::string::npos);
   }
 }
 
@@ -176,7 +176,7 @@ TEST(Curves, TheWindowFitsAllTablesAndForcedLimitsClipEach) {
             "; n=7\n; Arg_min=-2, Arg_max=3\n; Fun_min=-5, Fun_max=5\n"
             "osnap off color 1 pline 60.000000,50.000000 90.000000,60.000000 "
             "120.000000,90.000000 \n"
-            "color 5 pline 0.000000,0.000000 60.000000,60.000000 90.000000,40.000000 \n"
+            "color 150 pline 0.000000,0.000000 60.000000,60.000000 90.000000,40.000000 \n"
             "color bylayer osnap int,end ");
 }
 
@@ -265,14 +265,14 @@ TEST(Curves, TheLegendNamesEachCurveInItsColour) {
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> layers = dxf_items(f.path("plot.dxf"), "layer");
   EXPECT_EQ(std::vector<std::string>(layers.begin() + 5, layers.begin() + 9),
-            (std::vector<std::string>{"MEASURED 1", "THEORY__1980_ 5", "_MEGA 3", "LEGEND 7"}));
+            (std::vector<std::string>{"MEASURED 1", "THEORY__1980_ 150", "_MEGA 94", "LEGEND 7"}));
   std::vector<std::string> legend_lines;
   for (const std::string& line : dxf_items(f.path("plot.dxf"), "line")) {
     if (line.starts_with("LEGEND ")) legend_lines.push_back(line);
   }
   ASSERT_EQ(legend_lines.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_TRUE(legend_lines[i].ends_with(" " + std::to_string(std::vector<int>{1, 5, 3}[i])))
+    EXPECT_TRUE(legend_lines[i].ends_with(" " + std::to_string(std::vector<int>{1, 150, 94}[i])))
         << legend_lines[i];
   }
   std::vector<std::string> names;
@@ -291,7 +291,7 @@ TEST(Curves, TheLegendNamesEachCurveInItsColour) {
   std::vector<std::optional<int>> line_colours;
   for (const script_preview::Line& line : reading.lines) line_colours.push_back(line.colour);
   // The two axes, then the legend's lines.
-  EXPECT_EQ(line_colours, (std::vector<std::optional<int>>{std::nullopt, std::nullopt, 1, 5, 3}));
+  EXPECT_EQ(line_colours, (std::vector<std::optional<int>>{std::nullopt, std::nullopt, 1, 150, 94}));
   ASSERT_GE(reading.texts.size(), 3u);
   EXPECT_EQ(reading.texts[reading.texts.size() - 3].lines, std::vector<std::string>{"measured"});
 }
@@ -414,7 +414,7 @@ TEST(CurvesFromOneTable, TheCurvesOfAGnuplotTableShareAWindow) {
             "; n=8\n; Arg_min=0, Arg_max=3\n; Fun_min=-3, Fun_max=9\n"
             "osnap off color 1 pline 0.000000,25.000000 50.000000,33.333333 100.000000,58.333333 "
             "150.000000,100.000000 \n"
-            "color 5 pline 0.000000,25.000000 50.000000,16.666667 100.000000,8.333333 "
+            "color 150 pline 0.000000,25.000000 50.000000,16.666667 100.000000,8.333333 "
             "150.000000,0.000000 \n"
             "color bylayer osnap int,end ");
 }
@@ -487,7 +487,7 @@ TEST(CurvesWithAFunction, TheFunctionComesFirstAndTheTablesAfterIt) {
   EXPECT_TRUE(script_preview::reads_cleanly(reading)) << script_preview::summarize(reading);
   ASSERT_GE(reading.polylines.size(), 2u);
   EXPECT_EQ(reading.polylines.front().colour, 1);
-  EXPECT_EQ(reading.polylines.back().colour, 5);
+  EXPECT_EQ(reading.polylines.back().colour, 150);
   EXPECT_EQ(reading.polylines.back().vertices.size(), 4u);
   const e2e::RunResult bad = run_in(f, {"fx=x^2", "xmin=0", "xmax=3", "add=empty.txt"});
   EXPECT_EQ(bad.status, 1);

@@ -150,7 +150,7 @@ std::string format_position(const Position& position);
 //   osnap "off"
 //   line 0,20 150,20
 //   pline 0,0 37.5,40
-//   pline 0,0 37.5,40 colour 5     (after a color command)
+//   pline 0,0 37.5,40 colour 150    (after a color command)
 //   mtext 153,20 ml w 0 "x"
 //   note line 9, byte 412: ...
 //   anomaly line 9, byte 430: refused_input: ...
