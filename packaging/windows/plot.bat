@@ -17,6 +17,10 @@ set "format=scr"
 set "first="
 set "tables="
 set options=
+rem Every word is looked at before the first table is converted, so that a
+rem refused one leaves nothing behind.
+call :check %*
+if errorlevel 1 goto failed
 :next
 if "%~1"=="" goto plot
 if /i "%~1"=="scr" (set "format=scr" & goto shifted)
@@ -54,3 +58,19 @@ exit /b 0
 :failed
 pause
 exit /b 1
+:check
+set "seen="
+:check_next
+if "%~1"=="" exit /b 0
+if /i "%~1"=="scr" goto check_shift
+if /i "%~1"=="dxf" goto check_shift
+if /i "%~1"=="svg" goto check_shift
+if not defined seen (set "seen=1" & goto check_shift)
+echo %1| find "=" >nul
+if not errorlevel 1 goto check_shift
+if exist "%~1" goto check_shift
+echo plot.bat: %1 is no option; give each option in quotes, as "dx=2"
+exit /b 1
+:check_shift
+shift
+goto check_next
