@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "placement.hpp"
 #include "settings.hpp"
 
 namespace plotwright {
@@ -62,8 +63,9 @@ AxisPlan x_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOri
                 double text_height, const AxisTicks& ticks) {
   AxisPlan axis;
   axis.vertical = false;
-  axis.length = s.width;
-  axis.across = s.height;
+  axis.length = plot_size(s.x, fitted.window.x, s.width);
+  axis.across = plot_size(s.y, fitted.window.y, s.height);
+  axis.origin = drawing_origin(s);
   axis.crossing = origin.y;
   axis.window = fitted.window.x;
   axis.scale = fitted.scale.x;
@@ -74,8 +76,9 @@ AxisPlan y_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOri
                 double text_height, const AxisTicks& ticks) {
   AxisPlan axis;
   axis.vertical = true;
-  axis.length = s.height;
-  axis.across = s.width;
+  axis.length = plot_size(s.y, fitted.window.y, s.height);
+  axis.across = plot_size(s.x, fitted.window.x, s.width);
+  axis.origin = drawing_origin(s);
   axis.crossing = origin.x;
   axis.window = fitted.window.y;
   axis.scale = fitted.scale.y;

@@ -19,6 +19,7 @@
 #include "drawing.hpp"
 #include "log_axis.hpp"
 #include "number_format.hpp"
+#include "placement.hpp"
 #include "plot_window.hpp"
 #include "tick_loop.hpp"
 #include "tick_numbers.hpp"
@@ -57,6 +58,7 @@ struct AxisPlan {
   // out: they would collide whatever the step (auto_steps.hpp). In order.
   std::vector<std::uint64_t> numbers_left_out;
   std::optional<LogTicks> log;  // a logarithmic axis: its window is in powers of ten
+  drawing::Point origin;              // where the window's lower-left corner lands
 };
 
 // How the plan settles the ticks of an axis beyond its settings: the step
@@ -99,9 +101,11 @@ bool ticks_end(const AxisSettings& settings, Range window, bool numbers);
 // A value closer to zero than `tolerance` becomes exactly (positive) zero.
 void snap_to_zero(double& value);
 
-// The drawing point at `along` the axis and `across` it.
+// The drawing point at `along` the axis and `across` it, measured from the
+// window's lower-left corner.
 inline drawing::Point at(const AxisPlan& axis, double along, double across) {
-  return axis.vertical ? drawing::Point{across, along} : drawing::Point{along, across};
+  return moved(axis.vertical ? drawing::Point{across, along} : drawing::Point{along, across},
+               axis.origin);
 }
 
 // The tick marks of `axis`, each followed by its number when the axis has
