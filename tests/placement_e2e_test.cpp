@@ -501,4 +501,44 @@ TEST(Scale, WithTheSizeOfItsAxisEndsTheRunBeforeAnyOutput) {
   }
 }
 
+// A plot moved so far that a point of it would be beyond a double is refused
+// before any output; one that ends just inside is drawn, and read back.
+TEST(Placement, APlotMovedBeyondADoubleIsRefused) {
+  const struct {
+    std::vector<std::string> args;
+    bool refused;
+  } cases[] = {
+      {{"ox=1.7e308", "w=1e308"}, true},
+      {{"oy=-1.7e308", "h=1e308", "da=n"}, false},
+      // The far corner of the curve alone, without axes.
+      {{"ox=1.7e308", "w=1e308", "da=n"}, true},
+      // Only the axis name's place, 3e306 right of the axis's end, is beyond.
+      {{"ox=1.7e308", "w=9e306", "h=1e308", "xl=x"}, true},
+      {{"ox=1.7e308", "w=9e306", "h=1e308"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    for (const char* name : {"p.scr", "p.dxf", "p.svg"}) {
+      Folder f;
+      e2e::write_file(f.path("in.txt"), "0 0\n1 1\n");
+      const e2e::RunResult r = run_in(f, with({"if=in.txt", std::string("of=") + name}, c.args));
+      if (c.refused) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.starts_with(
+            "plotwright v0.09 error: Plot window can not be drawn:\nox or oy moves it too far\n"))
+            << r.err;
+        EXPECT_EQ(e2e::read_file(f.path(name)), "");
+        continue;
+      }
+      EXPECT_EQ(r.status, 0) << r.err;
+      const std::string out = e2e::read_file(f.path(name));
+      EXPECT_EQ(out.find("inf"), std::string::npos) << name;
+      if (name == std::string("p.dxf")) {
+        EXPECT_EQ(items_of_kind(dxf_items(f.path(name)), "audit")[0],
+                  (std::vector<std::string>{"audit", "0", "0"}));
+      }
+    }
+  }
+}
+
 }  // namespace
