@@ -62,8 +62,8 @@ void put_header_point_3d(common::Output& out, std::string_view name, drawing::Po
 
 // The drawing's units, for a reader that scales a drawing inserted into
 // another by them: $INSUNITS (1 inches, 4 millimetres) and $MEASUREMENT (0
-// imperial, 1 metric). Both came after R12: a reader of R12 alone passes
-// them over. Without units nothing is written.
+// imperial, 1 metric). Both came after R12: a reader that takes only R12's
+// variables may pass them over. Without units nothing is written.
 void put_units(common::Output& out, DrawingUnits units) {
   if (units == DrawingUnits::none) return;
   const bool metric = units == DrawingUnits::millimetres;
