@@ -63,8 +63,8 @@ struct DrawnPoints {
 
 // The rectangle, the axes with their names, and the reach of their ticks and
 // numbers across them; tick numbers are taken at the width of "-0.000001".
-// Raises Error when a point of the drawing, moved to where the plot lands,
-// is beyond a double.
+// Raises Error when a point of the drawing, moved by ox= and oy= to where
+// the plot lands, is beyond a double.
 Extent extent_of(const PlotPlan& plan) {
   const drawing::Point low = plan.origin;
   const drawing::Point high = moved(drawing::Point{plan.width, plan.height}, plan.origin);
@@ -78,8 +78,11 @@ Extent extent_of(const PlotPlan& plan) {
     include(e, corner);
     finite = finite && DrawnPoints::written(corner);
   }
+  // A plot not moved has its points checked where they are planned.
   const auto check = [&](bool holds) {
-    if (!holds) throw common::Error("Plot window can not be drawn:\nox or oy moves it too far");
+    if (!holds && plan.placed) {
+      throw common::Error("Plot window can not be drawn:\nox or oy moves it too far");
+    }
   };
   for (const PlotPlan::LegendRow& row : plan.legend) {
     include(e, row.line.from);
