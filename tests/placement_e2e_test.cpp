@@ -224,7 +224,7 @@ TEST(Placement, ALargeTablePlacedInChunksPlotsAsFromAPipe) {
     table += line;
   }
   e2e::write_file(f.path("big.txt"), table);
-  for (const char* name : {"plot.scr", "plot.dxf"}) {
+  for (const char* name : {"plot.scr", "plot.dxf", "plot.svg"}) {
     const std::vector<std::string> options = {"ymax=0.9", "dx=50", "ox=-7.25", "oy=1e4",
                                               "grid=y"};
     const std::vector<std::string> from_file = with({"if=big.txt", std::string("of=file-") + name}, options);
@@ -241,7 +241,9 @@ TEST(Placement, ALargeTablePlacedInChunksPlotsAsFromAPipe) {
     const std::string pipe_out = e2e::mask_time(e2e::read_file(f.path(std::string("pipe-") + name)));
     EXPECT_GT(file_out.size(), std::size_t{1} << 20) << name;
     EXPECT_TRUE(file_out == pipe_out) << name;
-    // The first point, at the window's lower-left corner.
+    // The first point, at the window's lower-left corner (a picture has no
+    // place of its own).
+    if (name == std::string("plot.svg")) continue;
     EXPECT_NE(file_out.find(name == std::string("plot.scr") ? " -7.250000,10000.000000 "
                                                             : " 10\n-7.250000\n 20\n10000.000000\n"),
               std::string::npos)
