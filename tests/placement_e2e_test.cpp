@@ -462,6 +462,54 @@ TEST(FrameGridEdges, StandInTheAxesSlotInEveryFormat) {
   }
 }
 
+// The grid takes whatever ticks the axes have: a line across the whole
+// window, from one side of the frame to the other, at every tick mark, in
+// the order of the marks; the edge axes stand on the frame's left and bottom
+// sides.
+TEST(FrameGridEdges, FollowTheTicksOfTheAxes) {
+  const struct {
+    const char* name;
+    std::string table;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"given_steps", clipped, {"dx=1", "dy=2", "pn=y"}},
+      {"freezer_placed", e2e::read_file(EXAMPLES_DIR "/freezer.txt"),
+       {"dx=5", "dy=2", "pn=y", "ox=-40", "oy=300"}},
+      {"steps_that_do_not_divide_the_window", clipped, {"xmin=-1.5", "xmax=7.7", "dx=2", "dy=0.3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    e2e::write_file(f.path("in.txt"), c.table);
+    plotted(f, with(c.args, {"grid=y", "frame=y", "edge=y"}), "p.dxf");
+    const auto lines = items_of_kind(dxf_items(f.path("p.dxf")), "line");
+    std::vector<std::vector<double>> grid, ticks, frame, axes;
+    for (const auto& l : lines) {
+      const std::vector<double> v = {std::stod(l[2]), std::stod(l[3]), std::stod(l[4]),
+                                     std::stod(l[5])};
+      if (l[1] == "GRID") grid.push_back(v);
+      if (l[1] == "TICKS") ticks.push_back(v);
+      if (l[1] == "FRAME") frame.push_back(v);
+      if (l[1] == "AXES") axes.push_back(v);
+    }
+    ASSERT_EQ(frame.size(), 4u);
+    const double left = frame[0][0], bottom = frame[0][1], right = frame[1][0], top = frame[2][1];
+    EXPECT_GT(ticks.size(), 0u);
+    ASSERT_EQ(grid.size(), ticks.size());
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      const bool vertical = ticks[i][0] == ticks[i][2];  // a mark of the x axis
+      if (vertical) {
+        EXPECT_EQ(grid[i], (std::vector<double>{ticks[i][0], bottom, ticks[i][0], top})) << i;
+      } else {
+        EXPECT_EQ(grid[i], (std::vector<double>{left, ticks[i][1], right, ticks[i][1]})) << i;
+      }
+    }
+    ASSERT_EQ(axes.size(), 2u);
+    EXPECT_EQ(axes[0], (std::vector<double>{left, bottom, right, bottom}));
+    EXPECT_EQ(axes[1], (std::vector<double>{left, bottom, left, top}));
+  }
+}
+
 // Without the new options, or with the switches at n, the bytes of every
 // format are those of a run that never heard of them.
 TEST(FrameGridEdges, SwitchedOffChangeNoByte) {
