@@ -77,7 +77,9 @@ inline AxisTicks ticks_of_step(double step) {
 }
 
 // The x and the y axis of `settings` over the `fitted` window, with texts
-// `text_height` high. The name texts borrow `settings`' names.
+// `text_height` high, crossing at `origin` (on the window's edges with
+// settings' edge axes), the window's corner where settings place it. The
+// name texts borrow `settings`' names.
 AxisPlan x_axis(const PlotSettings& settings, const FittedWindow& fitted,
                 const AxisOrigin& origin, double text_height = 0.0);
 AxisPlan y_axis(const PlotSettings& settings, const FittedWindow& fitted,
