@@ -32,12 +32,16 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
   return a;
 }
 
-// The output of one run, which must succeed without a word on standard error.
+// The output of one run, which must succeed with no warning on standard
+// error (the notes of steps chosen for the reader are words of their own).
 std::string plotted(const Folder& f, const std::vector<std::string>& args,
                     const std::string& name) {
   const e2e::RunResult r = run_in(f, with({"if=in.txt", "of=" + name}, args));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  std::istringstream err(r.err);
+  for (std::string line; std::getline(err, line);) {
+    EXPECT_TRUE(line.starts_with("plotwright v0.09 note: automatic steps")) << line;
+  }
   return e2e::read_text_file(f.path(name));
 }
 
@@ -166,6 +170,9 @@ TEST(Placement, MovesEveryCoordinateOfEveryFormat) {
       {"at_a_scale", "0 0\n3 9\n2 4\n", {"sx=10", "sy=2.5", "dx=1", "dy=3", "pn=y", "grid=y"}},
       {"freezer", e2e::read_file(EXAMPLES_DIR "/freezer.txt"),
        {"dx=5", "dy=2", "pn=y", "xl=t", "yl=T"}},
+      {"automatic_steps", clipped, {"auto=xy", "pn=y", "grid=y", "frame=y"}},
+      {"logarithmic_axis", e2e::read_file(EXAMPLES_DIR "/decay.txt"),
+       {"auto=x", "log=y", "pn=y", "grid=y", "edge=y"}},
   };
   const struct {
     std::vector<std::string> args;
@@ -476,6 +483,11 @@ TEST(FrameGridEdges, FollowTheTicksOfTheAxes) {
       {"freezer_placed", e2e::read_file(EXAMPLES_DIR "/freezer.txt"),
        {"dx=5", "dy=2", "pn=y", "ox=-40", "oy=300"}},
       {"steps_that_do_not_divide_the_window", clipped, {"xmin=-1.5", "xmax=7.7", "dx=2", "dy=0.3"}},
+      {"automatic_steps", clipped, {"auto=xy", "pn=y"}},
+      {"automatic_and_given", e2e::read_file(EXAMPLES_DIR "/freezer.txt"), {"auto=y", "dx=5"}},
+      {"logarithmic_axis", e2e::read_file(EXAMPLES_DIR "/decay.txt"), {"auto=x", "log=y", "pn=y"}},
+      {"logarithmic_and_scaled", e2e::read_file(EXAMPLES_DIR "/decay.txt"),
+       {"auto=x", "log=y", "sx=2", "sy=30", "ox=5", "oy=-60"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
