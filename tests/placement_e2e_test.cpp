@@ -173,6 +173,8 @@ TEST(Placement, MovesEveryCoordinateOfEveryFormat) {
       {"automatic_steps", clipped, {"auto=xy", "pn=y", "grid=y", "frame=y"}},
       {"logarithmic_axis", e2e::read_file(EXAMPLES_DIR "/decay.txt"),
        {"auto=x", "log=y", "pn=y", "grid=y", "edge=y"}},
+      // A second curve, its colour and the legend move with the rest.
+      {"two_curves_with_a_legend", clipped, {"add=b.txt", "cn=one", "cn=two", "dx=2", "grid=y"}},
   };
   const struct {
     std::vector<std::string> args;
@@ -186,6 +188,7 @@ TEST(Placement, MovesEveryCoordinateOfEveryFormat) {
     SCOPED_TRACE(c.name);
     Folder f;
     e2e::write_file(f.path("in.txt"), c.table);
+    e2e::write_file(f.path("b.txt"), "-1 3\n2 -0.5\n6 1\n");
     const std::string scr = plotted(f, c.args, "plain.scr");
     plotted(f, c.args, "plain.dxf");
     const std::string svg = plotted(f, c.args, "plain.svg");
