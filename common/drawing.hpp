@@ -34,8 +34,8 @@ constexpr std::string_view justification_name(Justification j) {
 }
 
 // What a piece of the drawing shows; a file format that has layers puts each
-// kind on its own.
-enum class Layer { axes, ticks, tick_numbers, axis_names, curve, legend };
+// kind on its own. The grid and the frame come only with their options.
+enum class Layer { axes, ticks, tick_numbers, axis_names, curve, legend, grid, frame };
 
 // A straight line from `from` to `to`.
 struct Line {

@@ -201,6 +201,10 @@ void SvgPicture::lines_begin(std::string& out) const {
   out += "<g stroke=\"black\" stroke-width=\"1\" stroke-linecap=\"round\" fill=\"none\">\n";
 }
 
+void SvgPicture::grid_begin(std::string& out) const {
+  out += "<g stroke=\"#c0c0c0\" stroke-width=\"0.5\" stroke-linecap=\"round\" fill=\"none\">\n";
+}
+
 void SvgPicture::line(std::string& out, std::span<const Point> points,
                       std::string_view stroke) const {
   for (std::size_t i = 1; i < points.size(); ++i) {

@@ -77,6 +77,9 @@ class SvgPicture {
 
   void begin(std::string& out) const;
   void lines_begin(std::string& out) const;
+  // A group of lines in light grey, for a grid behind the other pieces: its
+  // lines count among the extent's lines and are written with line.
+  void grid_begin(std::string& out) const;
   // `stroke`: the line's colour, where it is not the group's (black).
   void line(std::string& out, std::span<const Point> points,
             std::string_view stroke = {}) const;

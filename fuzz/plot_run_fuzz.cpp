@@ -576,11 +576,88 @@ int check_chosen_run(const PlotSettings& s, std::string& table) {
   const fuzz_support::MemoryRun svg_run = fuzz_support::run_in_memory(
       table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(picture, in, out); });
   check(!svg_run.failed, "the picture fails where the script does not", svg_run.message);
-  check(svg_run.out == script_preview::write_svg(reading),
+  // A grid is light in the picture; the script has no colours.
+  check((s.grid && s.draw_axes) || svg_run.out == script_preview::write_svg(reading),
         "the picture is not the one plotpreview draws from the script", svg_run.out.substr(0, 2000));
   check(script_preview::reads_cleanly(reading), "the script does not read cleanly",
         script_preview::summarize(reading) + "\n" + script.substr(0, 2000));
   return 0;
+}
+
+// True when `s` asks for a plot placed, scaled, framed, gridded, with its
+// axes on the edges or its units stated: such a plot is checked by
+// check_placed, not against the pieces of the plan one by one.
+bool placement_used(const PlotSettings& s) {
+  return s.x.scale || s.y.scale || s.x.origin || s.y.origin || s.frame || s.grid || s.edge_axes ||
+         s.units != plotwright::DrawingUnits::none;
+}
+
+// The run of `s` on `table` in `format`, in local words, the text height
+// that plotpreview takes.
+fuzz_support::MemoryRun placed_run(PlotSettings s, std::string table, const char* name) {
+  s.format = format(name);
+  s.english_names = false;
+  s.text_height = 2.5;
+  return fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(s, in, out); });
+}
+
+// A placed plot: every format refuses it in the same words or draws it; the
+// script reads cleanly, the DXF holds its pieces within its extents, the
+// SVG without a grid is plotpreview's picture; and the curve is the curve of
+// the same plot not moved, moved by ox= and oy=.
+void check_placed(const PlotSettings& s, const std::string& table) {
+  const fuzz_support::MemoryRun scr = placed_run(s, table, "scr");
+  const fuzz_support::MemoryRun dxf = placed_run(s, table, "dxf");
+  const fuzz_support::MemoryRun svg = placed_run(s, table, "svg");
+  for (const fuzz_support::MemoryRun* other : {&dxf, &svg}) {
+    check(other->failed == scr.failed && other->message == scr.message,
+          "the formats of a placed plot disagree on an error", other->message + " / " + scr.message);
+  }
+  PlotSettings unmoved = s;
+  unmoved.x.origin.reset();
+  unmoved.y.origin.reset();
+  const fuzz_support::MemoryRun base = placed_run(unmoved, table, "scr");
+  if (scr.failed) {
+    for (const fuzz_support::MemoryRun* run : {&scr, &dxf, &svg}) {
+      check(run->out.empty(), "placed plot written before an error", run->out.substr(0, 400));
+    }
+    check(base.failed || scr.message == "Plot window can not be drawn:\nox or oy moves it too far",
+          "a move refuses a plot for another cause", scr.message);
+    return;
+  }
+  check(!base.failed, "a plot refused unless it is moved", base.message);
+  const std::string plain = without_names(scr.out, s);
+  check(!holds_non_finite_text(plain), "inf or nan in a placed script", plain.substr(0, 4000));
+  if (scr.out.size() > most_read) return;
+  const script_preview::ScriptReading reading = script_preview::read_script(scr.out);
+  check(script_preview::reads_cleanly(reading), "a placed script does not read cleanly",
+        script_preview::summarize(reading) + "\n" + scr.out.substr(0, 2000));
+  check_dxf(dxf.out, &reading);
+  if (!s.grid || !s.draw_axes) {
+    check(svg.out == script_preview::write_svg(reading),
+          "the placed picture is not the one plotpreview draws from the script");
+  }
+  const script_preview::ScriptReading base_reading = script_preview::read_script(base.out);
+  check(base_reading.polylines.size() == reading.polylines.size(),
+        "a move changes the pieces of the curve");
+  const double ox = s.x.origin.value_or(0);
+  const double oy = s.y.origin.value_or(0);
+  const auto near = [](double moved, double v, double by) {
+    // Each side has six decimals; a large number keeps some 16 digits.
+    const double room = 2e-6 + 1e-15 * (std::fabs(v) + std::fabs(by));
+    return std::fabs(moved - (v + by)) <= room;
+  };
+  for (std::size_t i = 0; i < reading.polylines.size(); ++i) {
+    const auto& a = base_reading.polylines[i].vertices;
+    const auto& b = reading.polylines[i].vertices;
+    check(a.size() == b.size(), "a move changes a piece of the curve");
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      check(near(b[k].x, a[k].x, ox) && near(b[k].y, a[k].y, oy),
+            "a vertex not moved by ox and oy",
+            std::to_string(b[k].x) + "," + std::to_string(b[k].y));
+    }
+  }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -647,6 +724,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     x_ticks = tick_shape(s.x, x.window, x.scale, s.width, s.print_numbers);
     y_ticks = tick_shape(s.y, y.window, y.scale, s.height, s.print_numbers);
     if (x_ticks.most > most_ticks || y_ticks.most > most_ticks) return -1;
+  }
+  // The ticks are bounded as above: the ticks of the window of the scales,
+  // wherever the axes stand.
+  if (placement_used(s)) {
+    check_placed(s, table);
+    return 0;
   }
 
   // Every format refuses the plot where its pieces do, in the same words,

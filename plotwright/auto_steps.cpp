@@ -329,13 +329,16 @@ PlannedAxes plan_axes(const PlotSettings& s, const PlotWindow& bounds, double th
   axes.drawn = axes.shown;
   if (s.x.log) {
     axes.drawn.window.x = log_window(s.x, bounds.x, "x");
-    axes.drawn.scale.x = s.width / (axes.drawn.window.x.max - axes.drawn.window.x.min);
+    // A scale of its own (sx=) is per decade.
+    axes.drawn.scale.x = s.x.scale ? *s.x.scale
+                                   : s.width / (axes.drawn.window.x.max - axes.drawn.window.x.min);
     axes.shown.window.x = {std::pow(10.0, axes.drawn.window.x.min),
                            std::pow(10.0, axes.drawn.window.x.max)};
   }
   if (s.y.log) {
     axes.drawn.window.y = log_window(s.y, bounds.y, "y");
-    axes.drawn.scale.y = s.height / (axes.drawn.window.y.max - axes.drawn.window.y.min);
+    axes.drawn.scale.y = s.y.scale ? *s.y.scale
+                                   : s.height / (axes.drawn.window.y.max - axes.drawn.window.y.min);
     axes.shown.window.y = {std::pow(10.0, axes.drawn.window.y.min),
                            std::pow(10.0, axes.drawn.window.y.max)};
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "placement.hpp"
 #include "settings.hpp"
 
 namespace plotwright {
@@ -62,9 +63,10 @@ AxisPlan x_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOri
                 double text_height, const AxisTicks& ticks) {
   AxisPlan axis;
   axis.vertical = false;
-  axis.length = s.width;
-  axis.across = s.height;
-  axis.crossing = origin.y;
+  axis.length = plot_size(s.x, fitted.window.x, s.width);
+  axis.across = plot_size(s.y, fitted.window.y, s.height);
+  axis.origin = drawing_origin(s);
+  axis.crossing = s.edge_axes ? 0.0 : origin.y;  // edge=y: on the bottom edge
   axis.window = fitted.window.x;
   axis.scale = fitted.scale.x;
   return with_pieces(axis, s.x, s.print_numbers, text_height, ticks);
@@ -74,9 +76,10 @@ AxisPlan y_axis(const PlotSettings& s, const FittedWindow& fitted, const AxisOri
                 double text_height, const AxisTicks& ticks) {
   AxisPlan axis;
   axis.vertical = true;
-  axis.length = s.height;
-  axis.across = s.width;
-  axis.crossing = origin.x;
+  axis.length = plot_size(s.y, fitted.window.y, s.height);
+  axis.across = plot_size(s.x, fitted.window.x, s.width);
+  axis.origin = drawing_origin(s);
+  axis.crossing = s.edge_axes ? 0.0 : origin.x;  // edge=y: on the left edge
   axis.window = fitted.window.y;
   axis.scale = fitted.scale.y;
   return with_pieces(axis, s.y, s.print_numbers, text_height, ticks);

@@ -19,6 +19,7 @@
 #include "drawing.hpp"
 #include "log_axis.hpp"
 #include "number_format.hpp"
+#include "placement.hpp"
 #include "plot_window.hpp"
 #include "tick_loop.hpp"
 #include "tick_numbers.hpp"
@@ -57,6 +58,7 @@ struct AxisPlan {
   // out: they would collide whatever the step (auto_steps.hpp). In order.
   std::vector<std::uint64_t> numbers_left_out;
   std::optional<LogTicks> log;  // a logarithmic axis: its window is in powers of ten
+  drawing::Point origin;              // where the window's lower-left corner lands
 };
 
 // How the plan settles the ticks of an axis beyond its settings: the step
@@ -75,7 +77,9 @@ inline AxisTicks ticks_of_step(double step) {
 }
 
 // The x and the y axis of `settings` over the `fitted` window, with texts
-// `text_height` high. The name texts borrow `settings`' names.
+// `text_height` high, crossing at `origin` (on the window's edges with
+// settings' edge axes), the window's corner where settings place it. The
+// name texts borrow `settings`' names.
 AxisPlan x_axis(const PlotSettings& settings, const FittedWindow& fitted,
                 const AxisOrigin& origin, double text_height = 0.0);
 AxisPlan y_axis(const PlotSettings& settings, const FittedWindow& fitted,
@@ -99,9 +103,11 @@ bool ticks_end(const AxisSettings& settings, Range window, bool numbers);
 // A value closer to zero than `tolerance` becomes exactly (positive) zero.
 void snap_to_zero(double& value);
 
-// The drawing point at `along` the axis and `across` it.
+// The drawing point at `along` the axis and `across` it, measured from the
+// window's lower-left corner.
 inline drawing::Point at(const AxisPlan& axis, double along, double across) {
-  return axis.vertical ? drawing::Point{across, along} : drawing::Point{along, across};
+  return moved(axis.vertical ? drawing::Point{across, along} : drawing::Point{along, across},
+               axis.origin);
 }
 
 // The tick marks of `axis`, each followed by its number when the axis has

@@ -1,5 +1,6 @@
 #include "command_line.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string_view>
@@ -62,6 +63,35 @@ AxisLetters axis_letters(const char* text, const char* message) {
   const std::string_view value(text);
   require(value == "x" || value == "y" || value == "xy" || value == "yx", message);
   return {value.find('x') != std::string_view::npos, value.find('y') != std::string_view::npos};
+}
+
+// A scale of an axis is stored before it is checked, and it takes the place
+// of the plot's size along that axis.
+void take_scale(std::optional<double>& scale, double v, bool size_given, const char* message,
+                const char* together) {
+  scale = v;
+  require(positive(v), message);
+  require(!size_given, together);
+}
+
+// units= names its units in any case.
+DrawingUnits units_of_name(const char* text) {
+  const struct {
+    std::string_view name;
+    DrawingUnits units;
+  } names[] = {{"mm", DrawingUnits::millimetres},
+               {"in", DrawingUnits::inches},
+               {"none", DrawingUnits::none}};
+  const std::string_view given(text);
+  for (const auto& n : names) {
+    if (given.size() == n.name.size() &&
+        std::equal(given.begin(), given.end(), n.name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        })) {
+      return n.units;
+    }
+  }
+  throw common::Error("units must be 'mm', 'in' or 'none'");
 }
 
 // The name of a format's row, in any case.
@@ -137,6 +167,36 @@ constexpr common::OptionRow<PlotSettings> option_rows[] = {
        require(mark == "." || mark == ",", "dm must be '.' or ','");
        s.decimal_mark = mark[0];
      }},
+    // Where the plot lands and what frames it. The switches are read as en=
+    // is: their values meet no other row.
+    {"sx", OptionKind::number, "Wrong sx value",
+     [](PlotSettings& s, const OptionValue& v) {
+       take_scale(s.x.scale, v.number, s.width_given, "sx value must be a positive value",
+                  "w and sx can not be given together");
+     }},
+    {"sy", OptionKind::number, "Wrong sy value",
+     [](PlotSettings& s, const OptionValue& v) {
+       take_scale(s.y.scale, v.number, s.height_given, "sy value must be a positive value",
+                  "h and sy can not be given together");
+     }},
+    {"ox", OptionKind::number, "Wrong ox value",
+     [](PlotSettings& s, const OptionValue& v) { force_limit(s.x.origin, v.number, "Wrong ox value"); }},
+    {"oy", OptionKind::number, "Wrong oy value",
+     [](PlotSettings& s, const OptionValue& v) { force_limit(s.y.origin, v.number, "Wrong oy value"); }},
+    {"units", OptionKind::text, "units must be 'mm', 'in' or 'none'",
+     [](PlotSettings& s, const OptionValue& v) { s.units = units_of_name(v.text); }},
+    {"frame", OptionKind::text, "frame must be 'y' or 'no'",
+     [](PlotSettings& s, const OptionValue& v) {
+       if (v.text[0] == 'y') s.frame = true;
+     }},
+    {"grid", OptionKind::text, "grid must be 'y' or 'no'",
+     [](PlotSettings& s, const OptionValue& v) {
+       if (v.text[0] == 'y') s.grid = true;
+     }},
+    {"edge", OptionKind::text, "edge must be 'y' or 'no'",
+     [](PlotSettings& s, const OptionValue& v) {
+       if (v.text[0] == 'y') s.edge_axes = true;
+     }},
     {"if", OptionKind::text, "Wrong input file name",
      [](PlotSettings& s, const OptionValue& v) { s.input_name = v.text; }},
     {"of", OptionKind::text, "Wrong output file name",
@@ -145,11 +205,15 @@ constexpr common::OptionRow<PlotSettings> option_rows[] = {
      [](PlotSettings& s, const OptionValue& v) {
        s.width = v.number;
        require(positive(v.number), "Width of plot must be a positive value");
+       s.width_given = true;
+       require(!s.x.scale, "w and sx can not be given together");
      }},
     {"h", OptionKind::number, "Wrong height of plot",
      [](PlotSettings& s, const OptionValue& v) {
        s.height = v.number;
        require(positive(v.number), "Height of plot must be a positive value");
+       s.height_given = true;
+       require(!s.y.scale, "h and sy can not be given together");
      }},
     // A flag only ever leaves its default.
     {"da", OptionKind::flag, "da must be 'y' or 'no'",
@@ -261,6 +325,18 @@ const std::string& help_text() {
       "             or more each curve has a colour of its own\n"
       " cn        : cn=NAME names a curve in a legend: one cn= for each curve, in\n"
       "             the order of the tables. By default: no legend\n"
+      " sx, sy    : Drawing units per data unit along x and y, in place of w and h\n"
+      "             (not with them): sx=1 draws a data unit 1 drawing unit long\n"
+      " ox, oy    : Drawing point of the plot window's lower-left corner.\n"
+      "             By default: ox=0 oy=0\n"
+      " units     : Units that the dxf says it is drawn in: mm, in or none.\n"
+      "             By default: units=none, which says nothing of them\n"
+      " frame     : frame=y draws a rectangle around the plot window.\n"
+      "             By default: frame=n\n"
+      " grid      : grid=y draws a light line across the window at every tick.\n"
+      "             By default: grid=n\n"
+      " edge      : edge=y puts the axes on the window's left and bottom edges instead\n"
+      "             of at zero. By default: edge=n\n"
       " --help    : Prints this text and ends; so do -h and, on Windows, /?\n"
       " --version : Prints the name and version and ends\n" +
       drop_help() +

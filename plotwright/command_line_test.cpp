@@ -219,4 +219,72 @@ TEST(PlotOptions, AutoLogAndDecimalMarkAreReadByTheirLetters) {
   for (const auto& c : refused) EXPECT_EQ(refusal({c.arg}).message, c.message) << c.arg;
 }
 
+// Where the plot lands and what frames it.
+TEST(PlacementOptions, TakeTheirValues) {
+  const plotwright::PlotSettings s =
+      scanned({"sx=2.5", "sy=0.1", "ox=-1000", "oy=5e3", "units=MM", "frame=y", "grid=yes",
+               "edge=y"});
+  EXPECT_EQ(s.x.scale, 2.5);
+  EXPECT_EQ(s.y.scale, 0.1);
+  EXPECT_EQ(s.x.origin, -1000.0);
+  EXPECT_EQ(s.y.origin, 5000.0);
+  EXPECT_EQ(s.units, plotwright::DrawingUnits::millimetres);
+  EXPECT_TRUE(s.frame && s.grid && s.edge_axes);
+  const plotwright::PlotSettings none = scanned({});
+  EXPECT_FALSE(none.x.scale || none.y.scale || none.x.origin || none.y.origin);
+  EXPECT_EQ(none.units, plotwright::DrawingUnits::none);
+  EXPECT_FALSE(none.frame || none.grid || none.edge_axes);
+  EXPECT_EQ(scanned({"units=in"}).units, plotwright::DrawingUnits::inches);
+  EXPECT_EQ(scanned({"units=none"}).units, plotwright::DrawingUnits::none);
+  // A switch takes y alone, and its value meets no other row.
+  for (const char* arg : {"grid=n", "grid=Y", "grid=", "grid=w=5", "grid=of=x.scr"}) {
+    const plotwright::PlotSettings g = scanned({arg});
+    EXPECT_FALSE(g.grid) << arg;
+    EXPECT_EQ(g.width, 150.0) << arg;
+    EXPECT_EQ(g.output_name, "") << arg;
+  }
+  EXPECT_FALSE(scanned({"da=grid=y"}).grid);
+  EXPECT_TRUE(scanned({"da=grid=y"}).draw_axes);
+}
+
+TEST(PlacementOptions, RefuseWhatTheyCanNotTake) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+    const char* usage_shows;  // the width and height as they stand
+  } cases[] = {
+      // A scale is the size along its axis: not both, in either order.
+      {{"w=20", "sx=2"}, "w and sx can not be given together", "w= 20.0"},
+      {{"sx=2", "w=20"}, "w and sx can not be given together", "w= 20.0"},
+      {{"h=20", "sy=2"}, "h and sy can not be given together", "h= 20.0"},
+      {{"sy=2", "height=20"}, "h and sy can not be given together", "h= 20.0"},
+      {{"sx=0"}, "sx value must be a positive value", "w=150.0"},
+      {{"sx=-1"}, "sx value must be a positive value", "w=150.0"},
+      {{"sx=abc"}, "sx value must be a positive value", "w=150.0"},
+      {{"sy=inf"}, "sy value must be a positive value", "h=100.0"},
+      {{"sy=nan"}, "sy value must be a positive value", "h=100.0"},
+      {{"sx"}, "Wrong sx value", "w=150.0"},
+      {{"sy"}, "Wrong sy value", "h=100.0"},
+      {{"ox=inf"}, "Wrong ox value", "w=150.0"},
+      {{"oy=nan"}, "Wrong oy value", "h=100.0"},
+      {{"ox"}, "Wrong ox value", "w=150.0"},
+      {{"units=cm"}, "units must be 'mm', 'in' or 'none'", "w=150.0"},
+      {{"units="}, "units must be 'mm', 'in' or 'none'", "w=150.0"},
+      {{"units=mm2"}, "units must be 'mm', 'in' or 'none'", "w=150.0"},
+      {{"units"}, "units must be 'mm', 'in' or 'none'", "w=150.0"},
+      {{"frame"}, "frame must be 'y' or 'no'", "w=150.0"},
+      {{"grid"}, "grid must be 'y' or 'no'", "w=150.0"},
+      {{"edge"}, "edge must be 'y' or 'no'", "w=150.0"},
+  };
+  for (const auto& c : cases) {
+    const Refusal r = refusal(c.args);
+    EXPECT_EQ(r.message, c.message) << c.args[0];
+    EXPECT_TRUE(holds(r.usage, c.usage_shows)) << c.args[0] << "\n" << r.usage;
+  }
+  // A scale on one axis leaves the size of the other free.
+  const plotwright::PlotSettings s = scanned({"sx=2", "h=20"});
+  EXPECT_EQ(s.x.scale, 2.0);
+  EXPECT_EQ(s.height, 20.0);
+}
+
 }  // namespace

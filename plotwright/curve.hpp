@@ -16,6 +16,7 @@
 #include "check.hpp"
 #include "drawing.hpp"
 #include "log_axis.hpp"
+#include "placement.hpp"
 #include "plot_window.hpp"
 #include "points.hpp"
 
@@ -24,14 +25,21 @@ namespace plotwright {
 struct PointSource;  // point_source.hpp
 
 // The curve through the points of `source`, clipped to `window` and drawn
-// with `scale`. A writer walks it with draw_curve (chunk_walk.hpp).
+// with `scale`, the window's lower-left corner at `origin`. A writer walks it
+// with draw_curve (chunk_walk.hpp).
 struct CurvePlan {
+  CurvePlan() = default;
+  CurvePlan(const PointSource* source_, PlotWindow window_, PlotScale scale_,
+            drawing::Point origin_ = {})
+      : source(source_), window(window_), scale(scale_), origin(origin_) {}
+
   const PointSource* source = nullptr;
   PlotWindow window;  // in powers of ten along a logarithmic axis
   PlotScale scale;
   bool log_x = false;  // x is drawn logarithmic: a point's x is log_place(x)
   bool log_y = false;
   std::string_view name = {};  // cn=: the curve's name in the legend; empty: none
+  drawing::Point origin;  // where the window's lower-left corner lands (placement.hpp)
 };
 
 // How the curve ends: whether a piece was drawn, and how many points of the
@@ -45,9 +53,11 @@ struct CurveEnd {
 // The most points handed to a sink's `vertices` at once.
 inline constexpr std::size_t curve_block = 512;
 
-// The drawing point of the data point `x`, `y`.
-inline drawing::Point drawing_point(double x, double y, const PlotWindow& w, const PlotScale& s) {
-  return {s.x * (x - w.x.min), s.y * (y - w.y.min)};
+// The drawing point of the data point `x`, `y`, with the window's lower-left
+// corner at `origin`.
+inline drawing::Point drawing_point(double x, double y, const PlotWindow& w, const PlotScale& s,
+                                    drawing::Point origin = {}) {
+  return moved(drawing::Point{s.x * (x - w.x.min), s.y * (y - w.y.min)}, origin);
 }
 
 // Where a walk of the curve stands between two points of the table: all
@@ -87,7 +97,7 @@ inline CurveState state_after(const PointsBefore& before, bool piece_earlier,
     state.in_piece = true;
     state.piece_vertices = one_before_inside ? 2 : 1;
     state.first_vertex =
-        drawing_point(before.x[n - 1], before.y[n - 1], curve.window, curve.scale);
+        drawing_point(before.x[n - 1], before.y[n - 1], curve.window, curve.scale, curve.origin);
   } else if (n >= 1) {
     state.points_after = n == 2 && !one_before_inside ? 2 : 1;
   }
@@ -123,7 +133,7 @@ class CurveWalk {
           ++pieces_;
           end_.points_after = 0;
         }
-        block_[filled_++] = drawing_point(x, y, curve_.window, curve_.scale);
+        block_[filled_++] = drawing_point(x, y, curve_.window, curve_.scale, curve_.origin);
         if (filled_ == curve_block) {
           sink_.vertices(std::span<const drawing::Point>(block_, filled_));
           filled_ = 0;

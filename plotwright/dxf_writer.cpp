@@ -60,6 +60,19 @@ void put_header_point_3d(common::Output& out, std::string_view name, drawing::Po
   put_group(out, " 30", "0.0");
 }
 
+// The drawing's units, for a reader that scales a drawing inserted into
+// another by them: $INSUNITS (1 inches, 4 millimetres) and $MEASUREMENT (0
+// imperial, 1 metric). Both came after R12: a reader that takes only R12's
+// variables may pass them over. Without units nothing is written.
+void put_units(common::Output& out, DrawingUnits units) {
+  if (units == DrawingUnits::none) return;
+  const bool metric = units == DrawingUnits::millimetres;
+  put_group(out, "  9", "$INSUNITS");
+  put_group(out, " 70", metric ? "4" : "1");
+  put_group(out, "  9", "$MEASUREMENT");
+  put_group(out, " 70", metric ? "1" : "0");
+}
+
 void put_header(common::Output& out, const PlotPlan& plan) {
   put_group(out, "  0", "SECTION");
   put_group(out, "  2", "HEADER");
@@ -75,6 +88,7 @@ void put_header(common::Output& out, const PlotPlan& plan) {
   put_header_point(out, "$LIMMAX", plan.extent.max);
   put_group(out, "  9", "$TEXTSIZE");
   put_number(out, " 40", plan.text_height);
+  put_units(out, plan.units);
   put_group(out, "  0", "ENDSEC");
 }
 
@@ -130,12 +144,16 @@ void put_tables(common::Output& out, const PlotPlan& plan) {
   put_group(out, " 40", "0.0");
   put_group(out, "  0", "ENDTAB");
 
+  // The grid's and the frame's layers only in a drawing that has them.
+  const bool grid = plan.axes && plan.grid;
+  const bool frame = plan.axes && plan.frame;
   put_group(out, "  0", "TABLE");
   put_group(out, "  2", "LAYER");
   const std::vector<std::string> curve_layers = dxf_curve_layers(plan);
   put_integer(out, " 70",
               static_cast<int>(std::size(all_layers) - 1 + curve_layers.size() +
-                               (plan.legend.empty() ? 0 : 1)) +
+                               (plan.legend.empty() ? 0 : 1) + (grid ? 1 : 0) +
+                               (frame ? 1 : 0)) +
                   1);
   // Layer 0 is in every drawing; a reader may want it in the table.
   put_group(out, "  0", "LAYER");
@@ -157,6 +175,8 @@ void put_tables(common::Output& out, const PlotPlan& plan) {
     put_layer(curve_layers[i], drawing::curve_colour(i));
   }
   if (!plan.legend.empty()) put_layer(dxf_layer(Layer::legend), dxf_colour(Layer::legend));
+  if (grid) put_layer(dxf_layer(Layer::grid), dxf_colour(Layer::grid));
+  if (frame) put_layer(dxf_layer(Layer::frame), dxf_colour(Layer::frame));
   put_group(out, "  0", "ENDTAB");
 
   // Texts take their height from the entity; the styles' is 0.
@@ -399,6 +419,10 @@ std::string_view dxf_layer(Layer layer) {
       return "CURVE";
     case Layer::legend:
       return "LEGEND";
+    case Layer::grid:
+      return "GRID";
+    case Layer::frame:
+      return "FRAME";
   }
   return "0";
 }
@@ -417,6 +441,10 @@ int dxf_colour(Layer layer) {
       return 1;  // red
     case Layer::legend:
       return 7;  // the names; each line carries its curve's colour
+    case Layer::grid:
+      return 9;  // light grey: behind the curve, lighter than the ticks' 8
+    case Layer::frame:
+      return 7;  // as the axes
   }
   return 7;
 }

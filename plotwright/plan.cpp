@@ -11,6 +11,7 @@
 #include "error.hpp"
 #include "log_axis.hpp"
 #include "parallel.hpp"
+#include "placement.hpp"
 #include "point_source.hpp"
 #include "settings.hpp"
 
@@ -47,29 +48,51 @@ void include(Extent& e, const drawing::Text& t) {
 // put the last tick of a huge axis a little past its end.
 struct DrawnPoints {
   Extent& extent;
+  bool finite = true;  // every point is a number
   void line(const drawing::Line& l) {
     include(extent, l.from);
     include(extent, l.to);
+    finite = finite && written(l.from) && written(l.to);
   }
-  void text(const drawing::Text& t) { include(extent, t.at); }
+  void text(const drawing::Text& t) {
+    include(extent, t.at);
+    finite = finite && written(t.at);
+  }
+  static bool written(drawing::Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 };
 
 // The rectangle, the axes with their names, and the reach of their ticks and
 // numbers across them; tick numbers are taken at the width of "-0.000001".
+// Raises Error when a point of the drawing, moved by ox= and oy= to where
+// the plot lands, is beyond a double.
 Extent extent_of(const PlotPlan& plan) {
-  Extent e{{0, 0}, {plan.width, plan.height}};
+  const drawing::Point low = plan.origin;
+  const drawing::Point high = moved(drawing::Point{plan.width, plan.height}, plan.origin);
+  bool finite = DrawnPoints::written(low) && DrawnPoints::written(high);
+  Extent e{low, high};
   // A point at the window's far corner is drawn at the scale times the
   // window's size, which rounding can put a little beyond the rectangle.
   for (const CurvePlan& curve : plan.curves) {
     const PlotWindow& w = curve.window;
-    include(e, drawing_point(w.x.max, w.y.max, w, curve.scale));
+    const drawing::Point corner = drawing_point(w.x.max, w.y.max, w, curve.scale, curve.origin);
+    include(e, corner);
+    finite = finite && DrawnPoints::written(corner);
   }
+  // A plot not moved has its points checked where they are planned.
+  const auto check = [&](bool holds) {
+    if (!holds && plan.placed) {
+      throw common::Error("Plot window can not be drawn:\nox or oy moves it too far");
+    }
+  };
   for (const PlotPlan::LegendRow& row : plan.legend) {
     include(e, row.line.from);
     include(e, row.line.to);
     include(e, row.name);
   }
-  if (!plan.axes) return e;
+  if (!plan.axes) {
+    check(finite);
+    return e;
+  }
   DrawnPoints drawn{e};
   for (const AxisPlan* axis : {&plan.x, &plan.y}) {
     draw_axis(*axis, drawn);
@@ -85,6 +108,7 @@ Extent extent_of(const PlotPlan& plan) {
                                drawing::Justification::tr, "-0.000001", plan.text_height});
     }
   }
+  check(finite && drawn.finite);
   return e;
 }
 
@@ -194,7 +218,10 @@ std::vector<PlotPlan::LegendRow> place_legend(const PlotPlan& plan) {
     if (held[c] < held[best]) best = c;
   }
   if (held[best] == 0) return legend_rows(plan, corners[best], box_height);
-  return legend_rows(plan, {plan.extent.max.x + 2 * th, plan.height - box_height}, box_height);
+  // The extent is where the plot lands; the rows are placed as if at the
+  // origin and moved with the rest.
+  return legend_rows(plan, {moved(plan.extent.max.x, -plan.origin.x) + 2 * th, plan.height - box_height},
+                     box_height);
 }
 
 }  // namespace
@@ -231,13 +258,23 @@ PlotPlan plan_plot(const PlotSettings& s, std::span<const PointSource* const> so
   plan.width = s.width;
   plan.height = s.height;
   plan.text_height_given = s.text_height.has_value();
-  plan.text_height = s.text_height.value_or(default_text_height(s.width, s.height));
+  plan.text_height = s.text_height.value_or(default_text_height(plan.width, plan.height));
   plan.axes = s.draw_axes;
+  plan.origin = drawing_origin(s);
+  plan.placed = placed(s);
+  plan.units = s.units;
+  plan.frame = s.frame;
+  plan.grid = s.grid;
   const auto name_of = [&s](std::size_t i) {
     return s.curve_names.empty() ? std::string_view() : std::string_view(s.curve_names[i]);
   };
   if (!s.x.auto_step && !s.y.auto_step && !s.x.log && !s.y.log && s.decimal_mark == '.') {
     plan.fitted = fit_window(s, all);
+    // With a scale the plot is as large as the window makes it, and so are
+    // the texts that are shares of it.
+    plan.width = plot_size(s.x, plan.fitted.window.x, s.width);
+    plan.height = plot_size(s.y, plan.fitted.window.y, s.height);
+    plan.text_height = s.text_height.value_or(default_text_height(plan.width, plan.height));
     const AxisOrigin origin = place_axes(plan.fitted.window, plan.fitted.scale);
     plan.x = x_axis(s, plan.fitted, origin, plan.text_height);
     plan.y = y_axis(s, plan.fitted, origin, plan.text_height);
@@ -270,6 +307,8 @@ PlotPlan plan_plot(const PlotSettings& s, std::span<const PointSource* const> so
     plan.fitted = axes.shown;
     plan.x = axes.x;
     plan.y = axes.y;
+    plan.width = plot_size(s.x, axes.drawn.window.x, s.width);
+    plan.height = plot_size(s.y, axes.drawn.window.y, s.height);
     plan.x.numbers_left_out = chosen.x_left_out;
     plan.y.numbers_left_out = chosen.y_left_out;
     for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -286,6 +325,8 @@ PlotPlan plan_plot(const PlotSettings& s, std::span<const PointSource* const> so
                            " at or below zero on a logarithmic axis left out of the curve");
     }
   }
+  // Every curve lands where the plot does, however it was planned.
+  for (CurvePlan& curve : plan.curves) curve.origin = plan.origin;
   if (plan.axes) {
     const AxisCheck axes[] = {{plan.x, s.x, "dx value is too small for the plot window"},
                               {plan.y, s.y, "dy value is too small for the plot window"}};
@@ -302,6 +343,11 @@ PlotPlan plan_plot(const PlotSettings& s, std::span<const PointSource* const> so
   plan.extent = extent_of(plan);
   if (!s.curve_names.empty()) {
     plan.legend = place_legend(plan);
+    for (PlotPlan::LegendRow& row : plan.legend) {
+      row.line.from = moved(row.line.from, plan.origin);
+      row.line.to = moved(row.line.to, plan.origin);
+      row.name.at = moved(row.name.at, plan.origin);
+    }
     plan.extent = extent_of(plan);
   }
   return plan;

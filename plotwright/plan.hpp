@@ -18,6 +18,7 @@
 #include "axes.hpp"
 #include "curve.hpp"
 #include "drawing.hpp"
+#include "placement.hpp"
 #include "plot_window.hpp"
 
 namespace plotwright {
@@ -52,6 +53,12 @@ struct PlotPlan {
   Extent extent;
   std::vector<std::string> notes;     // for standard error: the steps chosen
   std::vector<std::string> warnings;  // for standard error: steps that do not read
+  // Where the plot lands and what frames it (placement.hpp, frame_grid.hpp).
+  drawing::Point origin;                    // of the window's lower-left corner
+  bool placed = false;                      // ox= or oy= given: no bare 0 in the script
+  DrawingUnits units = DrawingUnits::none;  // what the DXF says its units are
+  bool frame = false;                       // a rectangle around the window, with the axes
+  bool grid = false;                        // a line across the window at every tick
 };
 
 // What a writer takes of the run besides the plan.

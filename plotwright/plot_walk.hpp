@@ -10,16 +10,24 @@
 #include "axes.hpp"
 #include "chunk_walk.hpp"
 #include "curve.hpp"
+#include "frame_grid.hpp"
 #include "plan.hpp"
 
 namespace plotwright {
 
-// The axes of `plan` into `sink`, in the order a script writes them: the x
-// axis and its name, the y axis and its name, the x ticks, the y ticks (each
-// through sink.line and sink.text); nothing without axes.
+// The axes of `plan` into `sink`, in the order a script writes them: the
+// grid lines at the x ticks and at the y ticks and the frame, when the plan
+// has them, then the x axis and its name, the y axis and its name, the x
+// ticks, the y ticks (each through sink.line and sink.text); nothing without
+// axes.
 template <class Sink>
 void draw_axes(const PlotPlan& plan, Sink& sink) {
   if (!plan.axes) return;
+  if (plan.grid) {
+    draw_grid(plan.x, sink);
+    draw_grid(plan.y, sink);
+  }
+  if (plan.frame) draw_frame(plan.x, sink);
   draw_axis(plan.x, sink);
   draw_axis(plan.y, sink);
   draw_ticks(plan.x, sink);

@@ -18,10 +18,20 @@ Range with_forced_limits(const AxisSettings& axis, Range data) {
 bool drawable(Range r, double scale) {
   const double range = r.max - r.min;
   return std::isfinite(range) && range > 0 && std::isfinite(scale) && scale > 0 &&
-         std::isfinite(range * scale);
+         std::isfinite(range * scale) && range * scale > 0;
+}
+
+// Drawing units per data unit along an axis of `range`, `size` long unless
+// the axis has a scale of its own.
+double scale_of(const AxisSettings& axis, Range range, double size) {
+  return axis.scale ? *axis.scale : size / (range.max - range.min);
 }
 
 }  // namespace
+
+double plot_size(const AxisSettings& axis, Range range, double size) {
+  return axis.scale ? *axis.scale * (range.max - range.min) : size;
+}
 
 Range fit_axis(const AxisSettings& axis, Range r) { return fit_axis(axis, r, axis.step); }
 
@@ -62,12 +72,13 @@ FittedWindow fit_window(const PlotSettings& s, const PlotWindow& bounds, double 
   FittedWindow fitted;
   fitted.window = {fit_axis(s.x, x, step_x), fit_axis(s.y, y, step_y)};
   const PlotWindow& w = fitted.window;
-  fitted.scale = {s.width / (w.x.max - w.x.min), s.height / (w.y.max - w.y.min)};
+  fitted.scale = {scale_of(s.x, w.x, s.width), scale_of(s.y, w.y, s.height)};
   if (!drawable(w.x, fitted.scale.x) || !drawable(w.y, fitted.scale.y)) {
     throw common::Error(
         "Plot window can not be drawn:\nthe range of an axis is zero or too large, or its scale "
         "is out of range");
   }
+
   return fitted;
 }
 

@@ -36,6 +36,11 @@ struct FittedWindow {
   PlotScale scale;
 };
 
+// The size of the plot rectangle along an axis whose window is `range`:
+// `size` (w= or h=), or with a scale of the axis's own (sx=, sy=) the scale
+// times the window's size.
+double plot_size(const AxisSettings& axis, Range range, double size);
+
 // The limits of one axis from `limits`: a range on one side of zero that comes
 // closer to zero than half its far end is stretched to reach zero, an empty
 // range is opened by `tolerance`, and with a tick step the limits move out to
@@ -47,8 +52,10 @@ Range fit_axis(const AxisSettings& axis, Range limits);
 Range fit_axis(const AxisSettings& axis, Range limits, double step);
 
 // The plot window and the scale for the data bounds `bounds`: the user's forced
-// limits put in, then each axis fitted. Raises Error when a forced limit lies
-// on the wrong side of the other, or when a range or a scale is beyond a double.
+// limits put in, then each axis fitted, and the size of the plot from w= and
+// h= or from the scale of an axis. Raises Error when a forced limit lies on
+// the wrong side of the other, or when a range, a scale or a size is beyond a
+// double.
 FittedWindow fit_window(const PlotSettings& settings, const PlotWindow& bounds);
 
 // The same with the tick steps `step_x` and `step_y` in place of the axes' own.

@@ -46,16 +46,18 @@ void put_point(common::Output& out, drawing::Point p) {
 
 }  // namespace
 
-ScriptSink::ScriptSink(common::Output& out, bool english_names, bool text_height_given)
-    : ScriptSink(out, english_names ? english_words : local_words, text_height_given) {}
+ScriptSink::ScriptSink(common::Output& out, bool english_names, bool text_height_given,
+                       bool placed)
+    : ScriptSink(out, english_names ? english_words : local_words, text_height_given, placed) {}
 
 // A line; the two blanks end its second point and the command, and the next
 // command follows on the same script line.
 void ScriptSink::line(const drawing::Line& l) {
   if (colours_ && l.curve >= 0) put_colour(static_cast<std::size_t>(l.curve));
   out_.put(words_.line);
-  if (l.layer == drawing::Layer::axes) {
-    // An axis starts at the edge of the rectangle, written as a bare 0.
+  if (l.layer == drawing::Layer::axes && !placed_) {
+    // An axis starts at the edge of the rectangle, written as a bare 0; a
+    // plot placed elsewhere has its edge at a number like any other.
     if (l.from.x == l.to.x) {
       out_.put_fixed(l.from.x);
       out_.put(",0");
@@ -132,7 +134,7 @@ void write_script(common::Output& out, const PlotPlan& plan, const RunContext& r
   const ScriptWords& words = run.english_names ? english_words : local_words;
   write_header(out, plan.fitted.window, plan.point_count, run.now);
   out.put(words.osnap_off);
-  ScriptSink sink(out, run.english_names, plan.text_height_given);
+  ScriptSink sink(out, run.english_names, plan.text_height_given, plan.placed);
   sink.colour_curves(plan.curves.size() >= 2);
   draw_plot(plan, sink);
   sink.colour_back();

@@ -47,12 +47,15 @@ void put_script_vertices(Text& out, std::span<const drawing::Point> block) {
 struct ScriptWords;
 
 // The drawing pieces as script commands, to `out`, as draw_plot hands them
-// over (see there). Texts carry their height only with `text_height_given`.
+// over (see there). Texts carry their height only with `text_height_given`;
+// an axis's end on the window's edge is written as a bare 0 unless the plot
+// is `placed` away from the drawing's origin.
 class ScriptSink {
  public:
-  ScriptSink(common::Output& out, bool english_names, bool text_height_given);
+  ScriptSink(common::Output& out, bool english_names, bool text_height_given,
+             bool placed = false);
   ScriptSink with_output(common::Output& out, const CurveState& state) const {
-    ScriptSink sink(out, words_, text_height_given_);
+    ScriptSink sink(out, words_, text_height_given_, placed_);
     sink.pieces_ = state.piece_before ? 1 : 0;
     sink.colours_ = colours_;
     return sink;
@@ -73,12 +76,13 @@ class ScriptSink {
   void curve_end(const CurveEnd& end);
 
  private:
-  ScriptSink(common::Output& out, const ScriptWords& words, bool text_height_given)
-      : out_(out), words_(words), text_height_given_(text_height_given) {}
+  ScriptSink(common::Output& out, const ScriptWords& words, bool text_height_given, bool placed)
+      : out_(out), words_(words), text_height_given_(text_height_given), placed_(placed) {}
 
   common::Output& out_;
   const ScriptWords& words_;
   bool text_height_given_;
+  bool placed_;
   std::size_t pieces_ = 0;  // of the curve under way
   bool colours_ = false;
 

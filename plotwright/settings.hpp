@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "placement.hpp"
+
 namespace plotwright {
 
 // Tick values closer to zero than this print as 0, and an axis whose two
@@ -24,6 +26,9 @@ struct AxisSettings {
   bool step_given = false;    // dx= / dy= was given: its step wins over auto=
   bool auto_step = false;     // auto=: the step is chosen for the reader (auto_steps.hpp)
   bool log = false;           // log=: a logarithmic scale (log_axis.hpp)
+  // Where the plot lands in the drawing (placement.hpp).
+  std::optional<double> scale;   // sx= / sy=: drawing units per data unit, in place of w / h
+  std::optional<double> origin;  // ox= / oy=: drawing coordinate of the window's low edge
 };
 
 // A curve given by expressions in place of a table (function_plot.hpp): the
@@ -60,6 +65,13 @@ struct PlotSettings {
   // cn=: the names of the curves for the legend, in the order they stand;
   // none: no legend.
   std::vector<std::string> curve_names;
+  // What frames the plot and where it lands (placement.hpp).
+  bool width_given = false;   // w= was given: no sx= with it
+  bool height_given = false;  // h= was given: no sy= with it
+  DrawingUnits units = DrawingUnits::none;  // units=
+  bool frame = false;      // frame=y: a rectangle around the plot window
+  bool grid = false;       // grid=y: a line across the window at every tick
+  bool edge_axes = false;  // edge=y: the axes on the window's left and bottom edges
 };
 
 }  // namespace plotwright

@@ -155,7 +155,7 @@ class VertexSpool {
 };
 
 // What one pass over the drawing takes; the rest it passes over.
-enum class Pass { extent, lines, polylines, texts };
+enum class Pass { extent, grid, lines, polylines, texts };
 
 class SvgSink {
  public:
@@ -167,8 +167,12 @@ class SvgSink {
 
   void line(const drawing::Line& l) {
     const drawing::Point points[] = {as_written(l.from), as_written(l.to)};
-    if (pass_ == Pass::extent) extent_.line(points);
-    if (pass_ == Pass::lines) {
+    const bool grid = l.layer == drawing::Layer::grid;
+    if (pass_ == Pass::extent) {
+      extent_.line(points);
+      if (grid) ++grid_lines_;
+    }
+    if (pass_ == (grid ? Pass::grid : Pass::lines)) {
       picture_->line(text_, points,
                      l.curve >= 0 ? drawing::picture_colour(drawing::curve_colour(
                                         static_cast<std::size_t>(l.curve)))
@@ -221,6 +225,9 @@ class SvgSink {
 
   void curve_end(const CurveEnd&) {}
 
+  // The grid lines that the extent's pass met.
+  std::size_t grid_lines() const { return grid_lines_; }
+
   // What is left of the pass's text.
   void finish() {
     if (out_ != nullptr) out_->put(text_);
@@ -242,6 +249,7 @@ class SvgSink {
   VertexSpool* spool_;
   std::string text_;
   std::string_view stroke_;  // of the curve under way
+  std::size_t grid_lines_ = 0;
 };
 
 // True when a curve of `plan` is read again from its file for each walk.
@@ -258,20 +266,24 @@ void write_svg(common::Output& out, const PlotPlan& plan, const RunContext& run)
   drawing::SvgExtent extent;
   std::optional<VertexSpool> spool;
   if (reads_a_file(plan)) spool.emplace(run.output_name, out.write_error());
+  bool grid = false;
   {
     SvgSink sink(Pass::extent, extent, nullptr, nullptr, spool ? &*spool : nullptr);
     draw_plot(plan, sink);
+    grid = sink.grid_lines() > 0;
   }
   drawing::SvgPicture picture(extent, {});
   std::string text;
   picture.begin(text);
   out.put(text);
+  // The grid, light, lies under everything else.
   const struct {
     Pass pass;
     bool present;
     void (drawing::SvgPicture::*begin)(std::string&) const;
     bool curves;
   } groups[] = {
+      {Pass::grid, grid, &drawing::SvgPicture::grid_begin, false},
       {Pass::lines, extent.has_lines(), &drawing::SvgPicture::lines_begin, false},
       {Pass::polylines, extent.has_polylines(), &drawing::SvgPicture::polylines_begin, true},
       {Pass::texts, extent.has_texts(), &drawing::SvgPicture::texts_begin, false},

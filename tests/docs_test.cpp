@@ -580,8 +580,10 @@ std::vector<std::string> section(const std::string& page, const std::string& tit
 // was, does not list; the synopsis lists them after the others.
 std::vector<std::string> options_beyond_usage(const std::string& page) {
   if (page == "docs/plotwright.1") {
-    return {"fmt",  "th",  "en", "auto", "log", "dm",   "add",
-            "cn",   "fx",  "xt", "yt",   "rho", "tmin", "tmax", "tol"};
+    return {"fmt", "th", "en", "auto", "log", "dm", "add", "cn",
+            // where the plot lands and what frames it
+            "sx", "sy", "ox", "oy", "units", "frame", "grid", "edge",
+            "fx", "xt", "yt", "rho", "tmin", "tmax", "tol"};
   }
   return {};
 }

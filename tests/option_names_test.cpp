@@ -44,6 +44,11 @@ TEST(OptionNames, TheCheckFindsANameThatStartsAnother) {
       {{"xmax", "h", "x"}, "x starts xmax"},
       {{"of", "of"}, "of starts of"},
       {{"if", "of", "xmin", "xmax"}, std::nullopt},
+      // Why the plot's place and scale are ox, oy, sx, sy: offset and
+      // width would be taken by of and w.
+      {{"of", "w", "offset"}, "of starts offset"},
+      {{"of", "w", "width"}, "w starts width"},
+      {{"of", "w", "h", "ox", "oy", "sx", "sy", "grid", "frame", "edge", "units"}, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(first_clash(c.names), c.clash);
 }
