@@ -94,10 +94,12 @@ CurveFunction read_curve_function(const PlotSettings& s) {
   return curve;
 }
 
-double curve_tolerance(const PlotSettings& s) {
-  const double given = s.function.tolerance.value_or(0.001 * std::min(s.width, s.height));
+double curve_tolerance(const PlotSettings& s, double width, double height) {
+  const double given = s.function.tolerance.value_or(0.001 * std::min(width, height));
   return std::max(given, 1e-6);
 }
+
+double curve_tolerance(const PlotSettings& s) { return curve_tolerance(s, s.width, s.height); }
 
 PointSource function_source(const PlotSettings& s, const SampleLimits& limits) {
   const CurveFunction curve = read_curve_function(s);
@@ -121,9 +123,12 @@ PointSource function_source(const PlotSettings& s, const SampleLimits& limits) {
     if (x_free) bounds.x = found.bounds->x;
     if (y_free) bounds.y = found.bounds->y;
   }
-  const double within = curve_tolerance(s);
   for (int round = 0;; ++round) {
     const FittedWindow fitted = fit_window(s, bounds);
+    // A scale (sx=, sy=) makes the plot as large as its window.
+    const double within =
+        curve_tolerance(s, s.x.log ? s.width : plot_size(s.x, fitted.window.x, s.width),
+                        s.y.log ? s.height : plot_size(s.y, fitted.window.y, s.height));
     SampledCurve sampled = sample_curve(curve, fitted, within, limits);
     if (round < refits && sampled.seen) {
       const bool wider_x =

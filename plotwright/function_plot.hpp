@@ -31,9 +31,12 @@ void check_function_options(const PlotSettings& settings);
 // empty.
 CurveFunction read_curve_function(const PlotSettings& settings);
 
-// The default tolerance: a thousandth of the smaller of `width` and
-// `height`; any tolerance is held at 1e-6 or more, the least the six
-// decimals of the drawings show.
+// The tolerance of `settings` (tol=) on a plot `width` by `height` large,
+// by default a thousandth of the smaller side; any tolerance is held at 1e-6
+// or more, the least the six decimals of the drawings show.
+double curve_tolerance(const PlotSettings& settings, double width, double height);
+
+// The same on the plot of the settings' own size (w=, h=).
 double curve_tolerance(const PlotSettings& settings);
 
 // The sampled vertices of the curve of `settings` as a point source, held

@@ -284,8 +284,12 @@ PlotPlan plan_plot(const PlotSettings& s, std::span<const PointSource* const> so
       plan.curves.push_back(curve);
     }
     if (s.draw_axes) {
-      // Given steps that do not read are told, the plot stays as asked.
-      plan.warnings = choose_ticks(s, all, plan.text_height).warnings;
+      // Given steps that do not read are told, the plot stays as asked; a
+      // step that fits is sought on the plot as large as a scale makes it.
+      PlotSettings sized = s;
+      sized.width = plan.width;
+      sized.height = plan.height;
+      plan.warnings = choose_ticks(sized, all, plan.text_height).warnings;
     }
   } else {
     // Automatic steps, logarithmic axes or another decimal mark.
@@ -302,8 +306,28 @@ PlotPlan plan_plot(const PlotSettings& s, std::span<const PointSource* const> so
         left_out += b.left_out;
       }
     }
-    ChosenTicks chosen = choose_ticks(s, bounds, plan.text_height);
-    const PlannedAxes axes = plan_axes(s, bounds, plan.text_height, chosen.x, chosen.y);
+    // With a scale the plot is as large as the window the steps snap to
+    // makes it, and the default text height is a share of that size: the
+    // steps are chosen again for the size the last choice gave, until the
+    // steps and the text height hold still (twice as a rule, at most four
+    // times; the last choice is kept with the text height it was made for).
+    PlotSettings sized = s;
+    double th = plan.text_height;
+    ChosenTicks chosen = choose_ticks(sized, bounds, th);
+    PlannedAxes axes = plan_axes(sized, bounds, th, chosen.x, chosen.y);
+    for (int round = 1; round < 4 && (s.x.scale || s.y.scale); ++round) {
+      sized.width = plot_size(s.x, axes.drawn.window.x, s.width);
+      sized.height = plot_size(s.y, axes.drawn.window.y, s.height);
+      const double next_th = s.text_height.value_or(default_text_height(sized.width, sized.height));
+      ChosenTicks next = choose_ticks(sized, bounds, next_th);
+      const bool still = next_th == th && next.x.step == chosen.x.step &&
+                         next.y.step == chosen.y.step;
+      th = next_th;
+      chosen = std::move(next);
+      axes = plan_axes(sized, bounds, th, chosen.x, chosen.y);
+      if (still) break;
+    }
+    plan.text_height = th;
     plan.fitted = axes.shown;
     plan.x = axes.x;
     plan.y = axes.y;

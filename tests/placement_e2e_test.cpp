@@ -294,6 +294,43 @@ TEST(Scale, DrawsADataUnitAtTheGivenLength) {
   EXPECT_NE(dxf_text.find("$TEXTSIZE\n 40\n0.075000\n"), std::string::npos);
 }
 
+// A plot at a scale is the plot of the size the scale makes: the same steps
+// chosen for the reader, the same text height and, for a curve of an
+// expression, the same tolerance, byte for byte as with w= and h= of that
+// size. (The steps were chosen, and the curve sampled, for w=150 h=100.)
+TEST(Scale, ChoosesStepsAndSamplesForTheSizeItMakes) {
+  Folder f;
+  std::string table;
+  for (int i = 0; i <= 100; ++i) {
+    table += std::to_string(i * 10) + " " + std::to_string((i * 7) % 37) + "\n";
+  }
+  e2e::write_file(f.path("in.txt"), table);
+  const struct {
+    std::vector<std::string> scaled;
+    std::vector<std::string> sized;
+  } cases[] = {
+      // x 0 to 1000 and y 0 to 36, snapped to the steps chosen.
+      {{"if=in.txt", "sx=0.05", "sy=1", "auto=xy", "pn=y"},
+       {"if=in.txt", "w=50", "h=40", "auto=xy", "pn=y"}},
+      {{"if=in.txt", "sx=2", "sy=10", "auto=xy", "pn=y"},
+       {"if=in.txt", "w=2000", "h=400", "auto=xy", "pn=y"}},
+      {{"if=in.txt", "sx=0.05", "auto=x", "pn=y", "dy=5"},
+       {"if=in.txt", "w=50", "auto=x", "pn=y", "dy=5"}},
+      {{"fx=sin(x)", "xmin=0", "xmax=100", "sx=10", "sy=100"},
+       {"fx=sin(x)", "xmin=0", "xmax=100", "w=1000", "h=200"}},
+      {{"fx=x^3", "xmin=-1", "xmax=1", "sx=0.5", "auto=xy", "pn=y"},
+       {"fx=x^3", "xmin=-1", "xmax=1", "w=1", "auto=xy", "pn=y"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scaled[0] + " " + c.scaled[1] + " " + c.scaled[2]);
+    const e2e::RunResult scaled = run_in(f, with(c.scaled, {"of=scaled.dxf"}));
+    const e2e::RunResult sized = run_in(f, with(c.sized, {"of=sized.dxf"}));
+    EXPECT_EQ(scaled.status, 0) << scaled.err;
+    EXPECT_EQ(scaled.err, sized.err);
+    EXPECT_EQ(e2e::read_text_file(f.path("scaled.dxf")), e2e::read_text_file(f.path("sized.dxf")));
+  }
+}
+
 // The DXF states its units only when asked to; the script and the picture
 // have none to state.
 TEST(Units, AreStatedInTheDxfHeader) {
