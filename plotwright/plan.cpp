@@ -311,10 +311,12 @@ PlotPlan plan_plot(const PlotSettings& s, std::span<const PointSource* const> so
     // steps are chosen again for the size the last choice gave, until the
     // steps and the text height hold still (twice as a rule, at most four
     // times; the last choice is kept with the text height it was made for).
+    // The axes are planned on `s` itself, whose names they borrow; `sized`
+    // only tells the choice how long the axes are.
     PlotSettings sized = s;
     double th = plan.text_height;
     ChosenTicks chosen = choose_ticks(sized, bounds, th);
-    PlannedAxes axes = plan_axes(sized, bounds, th, chosen.x, chosen.y);
+    PlannedAxes axes = plan_axes(s, bounds, th, chosen.x, chosen.y);
     for (int round = 1; round < 4 && (s.x.scale || s.y.scale); ++round) {
       sized.width = plot_size(s.x, axes.drawn.window.x, s.width);
       sized.height = plot_size(s.y, axes.drawn.window.y, s.height);
@@ -324,7 +326,7 @@ PlotPlan plan_plot(const PlotSettings& s, std::span<const PointSource* const> so
                          next.y.step == chosen.y.step;
       th = next_th;
       chosen = std::move(next);
-      axes = plan_axes(sized, bounds, th, chosen.x, chosen.y);
+      axes = plan_axes(s, bounds, th, chosen.x, chosen.y);
       if (still) break;
     }
     plan.text_height = th;

@@ -331,6 +331,29 @@ TEST(Scale, ChoosesStepsAndSamplesForTheSizeItMakes) {
   }
 }
 
+// The axis names are the user's words in every way of planning the axes:
+// given steps, steps chosen for the reader, chosen again for a scale, a
+// logarithmic axis, another decimal mark. (Names planned from a copy of the
+// settings were written as what the stack held after it was gone.)
+TEST(Scale, KeepsTheAxisNamesInEveryWayOfPlanning) {
+  Folder f;
+  e2e::write_file(f.path("in.txt"), "-3 0.001\n17 2000\n5 40\n");
+  const std::string long_name(40, 'n');
+  const std::vector<std::string> ways[] = {
+      {"dx=5", "dy=500"},   {"auto=xy"},          {"auto=xy", "sx=5", "sy=0.05"},
+      {"auto=x", "sy=0.05"}, {"log=y", "sx=5"},   {"dm=,", "dx=5", "dy=500"},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way[0] + (way.size() > 1 ? " " + way[1] : ""));
+    const e2e::RunResult r =
+        run_in(f, with({"if=in.txt", "of=p.scr", "pn=y", "xl=x", "yl=" + long_name}, way));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string scr = e2e::read_text_file(f.path("p.scr"));
+    EXPECT_NE(scr.find(" j ml w 0 x\n"), std::string::npos);
+    EXPECT_NE(scr.find(" j bc w 0 " + long_name + "\n"), std::string::npos);
+  }
+}
+
 // The DXF states its units only when asked to; the script and the picture
 // have none to state.
 TEST(Units, AreStatedInTheDxfHeader) {
