@@ -404,10 +404,12 @@ void check_several(const PlotSettings& s, std::string table) {
       read[0].points.count + read[1].points.count + read[2].points.count;
   check(script.find("; n=" + std::to_string(points) + "\n") != std::string::npos,
         "several tables: the header does not count every point");
+  // Counted without the axis names, which may hold the words themselves.
+  const std::string commands = without_names(script, several);
   for (std::size_t i = 0; i < 3; ++i) {
-    check(count_of(script, "\ncolor " + std::to_string(drawing::curve_colour(i)) + " pline") +
-                  count_of(script, " color " + std::to_string(drawing::curve_colour(i)) +
-                                       " pline") ==
+    check(count_of(commands, "\ncolor " + std::to_string(drawing::curve_colour(i)) + " pline") +
+                  count_of(commands, " color " + std::to_string(drawing::curve_colour(i)) +
+                                         " pline") ==
               1,
           "several tables: a curve without its colour", std::to_string(i));
   }
