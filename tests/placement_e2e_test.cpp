@@ -247,8 +247,10 @@ TEST(Placement, ALargeTablePlacedInChunksPlotsAsFromAPipe) {
     const e2e::RunResult file_run = run_in(f, from_file);
     ASSERT_EQ(file_run.status, 0) << file_run.err;
     ASSERT_EQ(pipe_run.status, 0) << pipe_run.err;
-    const std::string file_out = e2e::mask_time(e2e::read_file(f.path(std::string("file-") + name)));
-    const std::string pipe_out = e2e::mask_time(e2e::read_file(f.path(std::string("pipe-") + name)));
+    const std::string file_out =
+        e2e::mask_time(e2e::read_text_file(f.path(std::string("file-") + name)));
+    const std::string pipe_out =
+        e2e::mask_time(e2e::read_text_file(f.path(std::string("pipe-") + name)));
     EXPECT_GT(file_out.size(), std::size_t{1} << 20) << name;
     EXPECT_TRUE(file_out == pipe_out) << name;
     // The first point, at the window's lower-left corner (a picture has no
