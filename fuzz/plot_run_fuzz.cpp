@@ -209,6 +209,27 @@ std::string replaced(const std::string& text, const std::string& what, const std
   return result;
 }
 
+// The script of `local` in English command names is the script `plain` (as
+// without_names writes it) but for the words: written with the names as
+// without_names writes them, so that no name of the user is taken for a word.
+void check_english_words(std::string& table, const PlotSettings& local,
+                         const std::string& plain) {
+  PlotSettings english = local;
+  english.english_names = true;
+  for (AxisSettings* axis : {&english.x, &english.y}) {
+    if (!axis->name.empty()) axis->name = "NAME";
+  }
+  const fuzz_support::MemoryRun english_run = fuzz_support::run_in_memory(
+      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(english, in, out); });
+  check(!english_run.failed, "the script with English names fails", english_run.message);
+  const std::string words =
+      replaced(replaced(replaced(english_run.out, "_.", ""), " _", " "), ",_", ",");
+  // The time of generation may have moved on between the runs.
+  const auto after_time = [](const std::string& text) { return text.substr(text.find('\n', 40)); };
+  check(after_time(words) == after_time(plain),
+        "the script with English names differs in more than its words", words.substr(0, 2000));
+}
+
 // What the harness reads from a DXF: its entities by kind, the points of its
 // lines and polylines, and its extents.
 struct DxfContent {
@@ -549,19 +570,7 @@ int check_chosen_run(const PlotSettings& s, std::string& table) {
         "script does not end with \"osnap int,end \"", script.substr(0, 400));
   const std::string plain = without_names(script, s);
   check(!holds_non_finite_text(plain), "inf or nan in the script", plain.substr(0, 4000));
-  PlotSettings english = local_words;
-  english.english_names = true;
-  for (AxisSettings* axis : {&english.x, &english.y}) {
-    if (!axis->name.empty()) axis->name = "NAME";
-  }
-  const fuzz_support::MemoryRun english_run = fuzz_support::run_in_memory(
-      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(english, in, out); });
-  check(!english_run.failed, "the script with English names fails", english_run.message);
-  const std::string local =
-      replaced(replaced(replaced(english_run.out, "_.", ""), " _", " "), ",_", ",");
-  const auto after_time = [](const std::string& text) { return text.substr(text.find('\n', 40)); };
-  check(after_time(local) == after_time(plain),
-        "the script with English names differs in more than its words", local.substr(0, 2000));
+  check_english_words(table, local_words, plain);
   PlotSettings drawing = local_words;
   drawing.format = format("dxf");
   const fuzz_support::MemoryRun dxf_run = fuzz_support::run_in_memory(
@@ -802,22 +811,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // With the names as without_names writes them, so that no name of the user
-  // is taken for a word.
-  PlotSettings english = local_words;
-  english.english_names = true;
-  for (AxisSettings* axis : {&english.x, &english.y}) {
-    if (!axis->name.empty()) axis->name = "NAME";
-  }
-  const fuzz_support::MemoryRun english_run = fuzz_support::run_in_memory(
-      table, [&](common::Input& in, common::Output& out) { plotwright::write_plot(english, in, out); });
-  check(!english_run.failed, "the script with English names fails", english_run.message);
-  const std::string local =
-      replaced(replaced(replaced(english_run.out, "_.", ""), " _", " "), ",_", ",");
-  // The time of generation may have moved on between the runs.
-  const auto after_time = [](const std::string& text) { return text.substr(text.find('\n', 40)); };
-  check(after_time(local) == after_time(plain),
-        "the script with English names differs in more than its words", local.substr(0, 2000));
+  check_english_words(table, local_words, plain);
 
   PlotSettings drawing = s;
   drawing.format = format("dxf");
